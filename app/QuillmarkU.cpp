@@ -446,7 +446,7 @@ void TfrmSafes::BuildSafesPanel() {
   Shape7 = MakeShadow(p, QRect(10, 21, 561, 34), kLeftTopBottom);
   Shape6 = MakeFrame(p, QRect(6, 18, 562, 34), kLeftTopBottom);
   strgrdSafes = new TStringGrid(p);
-  strgrdSafes->setColumnCount(2);
+  strgrdSafes->SetColCount(2);
   strgrdSafes->SetColWidth(0, 320);
   strgrdSafes->SetColWidth(1, 218);
   strgrdSafes->SetDefaultRowHeight(20);
@@ -505,7 +505,7 @@ void TfrmSafes::BuildOpenedSafePanel() {
   Shape4 = MakeShadow(p, QRect(11, 40, 250, 99), kLeftTopBottom);
   Shape1 = MakeFrame(p, QRect(7, 36, 251, 100), kLeftTopBottom);
   strgrdOpenedSafe = new TStringGrid(p);
-  strgrdOpenedSafe->setColumnCount(1);
+  strgrdOpenedSafe->SetColCount(1);
   strgrdOpenedSafe->SetColWidth(0, 295);
   strgrdOpenedSafe->SetDefaultRowHeight(20);
   strgrdOpenedSafe->SetRowCount(2);

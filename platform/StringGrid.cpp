@@ -3,10 +3,72 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QScopedValueRollback>
+#include <QStyledItemDelegate>
 #include <algorithm>
 
-TStringGrid::TStringGrid(QWidget* parent) : QTableWidget(1, 0, parent) {
+#include "platform/StringGridModel.h"
+
+namespace {
+
+// Draws a cell as a plain grid does: the selection colour behind the row, the
+// text on one line from the left, cut at the cell's edge. The style's item
+// painting lays every text out twice to fit icons, check boxes and elision that
+// these cells never have, and a long list paints many of them.
+class TGridCellDelegate final : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+
+  void paint(QPainter* painter, const QStyleOptionViewItem& option,
+             const QModelIndex& index) const override {
+    const bool selected = option.state.testFlag(QStyle::State_Selected);
+    const QPalette::ColorGroup group = ColorGroup(option.state);
+    if (selected) painter->fillRect(option.rect, option.palette.brush(group, QPalette::Highlight));
+    const QStyle* style = option.widget != nullptr ? option.widget->style() : nullptr;
+    const int margin =
+        (style != nullptr ? style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, option.widget)
+                          : 2) +
+        1;
+    painter->save();
+    painter->setFont(option.font);
+    painter->setPen(
+        option.palette.color(group, selected ? QPalette::HighlightedText : QPalette::Text));
+    painter->drawText(option.rect.adjusted(margin, 0, -margin, 0),
+                      Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                      WithoutTrailingBlanks(index.data(Qt::DisplayRole).toString()));
+    painter->restore();
+    if (option.state.testFlag(QStyle::State_HasFocus) && style != nullptr) {
+      QStyleOptionFocusRect focus;
+      focus.QStyleOption::operator=(option);
+      focus.state |= QStyle::State_KeyboardFocusChange;
+      focus.backgroundColor =
+          option.palette.color(group, selected ? QPalette::Highlight : QPalette::Window);
+      style->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, painter, option.widget);
+    }
+  }
+
+ private:
+  // Stored texts are padded to their column widths; the blanks at the end draw
+  // nothing, and laying them out costs time that a long list pays on every paint.
+  static QString WithoutTrailingBlanks(const QString& text) {
+    qsizetype end = text.size();
+    while (end > 0 && text.at(end - 1) == QLatin1Char(' ')) --end;
+    return end == text.size() ? text : text.left(end);
+  }
+
+  static QPalette::ColorGroup ColorGroup(QStyle::State state) {
+    if (!state.testFlag(QStyle::State_Enabled)) return QPalette::Disabled;
+    return state.testFlag(QStyle::State_Active) ? QPalette::Normal : QPalette::Inactive;
+  }
+};
+
+}  // namespace
+
+TStringGrid::TStringGrid(QWidget* parent) : QTableView(parent), cells_(new TStringGridModel(this)) {
+  cells_->SetRowCount(1);
+  setModel(cells_);
+  setItemDelegate(new TGridCellDelegate(this));
   verticalHeader()->hide();
   verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
   horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
@@ -23,22 +85,12 @@ TStringGrid::TStringGrid(QWidget* parent) : QTableWidget(1, 0, parent) {
 
   connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
           [this](const QModelIndex& current) { QtCurrentRowChanged(current.row()); });
-  // Columns may also be added through QTableWidget itself; the current row needs one.
-  connect(model(), &QAbstractItemModel::columnsInserted, this, [this] { ShowCurrentRow(); });
-  connect(model(), &QAbstractItemModel::rowsInserted, this, [this] {
-    if (currentRow() < 0) ShowCurrentRow();
-  });
-  connect(model(), &QAbstractItemModel::rowsRemoved, this, [this] {
-    row_ = std::clamp(row_, 1, LastRow());
-    ShowCurrentRow();
-  });
 }
 
 int TStringGrid::RowCount() const {
-  return GridRow(rowCount());
+  return GridRow(cells_->rowCount());
 }
 
-// Row 1 even when QTableWidget::setRowCount(0) was called directly.
 int TStringGrid::LastRow() const {
   return std::max(1, RowCount() - 1);
 }
@@ -48,18 +100,22 @@ void TStringGrid::SetRowCount(int rowCount) {
   const int row = std::min(row_, wanted - 1);
   {
     QScopedValueRollback<bool> program(programChange_, true);
-    setRowCount(QtRow(wanted));
+    cells_->SetRowCount(QtRow(wanted));
   }
   row_ = row;
   ShowCurrentRow();
 }
 
 int TStringGrid::ColCount() const {
-  return columnCount();
+  return cells_->columnCount();
 }
 
 void TStringGrid::SetColCount(int colCount) {
-  setColumnCount(std::max(1, colCount));
+  {
+    QScopedValueRollback<bool> program(programChange_, true);
+    cells_->SetColCount(std::max(1, colCount));
+  }
+  ShowCurrentRow();
 }
 
 int TStringGrid::Row() const {
@@ -72,8 +128,7 @@ void TStringGrid::SetRow(int row) {
 }
 
 QString TStringGrid::Cell(int col, int row) const {
-  const QTableWidgetItem* cell = row == 0 ? horizontalHeaderItem(col) : item(QtRow(row), col);
-  return cell != nullptr ? cell->text() : QString();
+  return row == 0 ? cells_->Header(col) : cells_->Cell(QtRow(row), col);
 }
 
 void TStringGrid::SetCell(int col, int row, const QString& text) {
@@ -81,24 +136,11 @@ void TStringGrid::SetCell(int col, int row, const QString& text) {
     SetHeader(col, text);
     return;
   }
-  if (QTableWidgetItem* cell = item(QtRow(row), col)) {
-    cell->setText(text);
-    return;
-  }
-  // A new item gets its text before it joins the model: one change announced instead of two.
-  auto* cell = new QTableWidgetItem(text);
-  cell->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-  setItem(QtRow(row), col, cell);
+  cells_->SetCell(QtRow(row), col, text);
 }
 
 void TStringGrid::SetHeader(int col, const QString& text) {
-  QTableWidgetItem* header = horizontalHeaderItem(col);
-  if (header == nullptr) {
-    header = new QTableWidgetItem;
-    header->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    setHorizontalHeaderItem(col, header);
-  }
-  header->setText(text);
+  cells_->SetHeader(col, text);
 }
 
 void TStringGrid::SetColWidth(int col, int width) {
@@ -113,28 +155,30 @@ void TStringGrid::SetDefaultRowHeight(int height) {
 
 void TStringGrid::mousePressEvent(QMouseEvent* event) {
   const QModelIndex hit = indexAt(event->position().toPoint());
-  QTableWidget::mousePressEvent(event);
+  QTableView::mousePressEvent(event);
   // A click on a row selects it, even the current one, as the original grid did.
   if (event->button() == Qt::LeftButton && hit.isValid()) emit RowSelected();
 }
 
 void TStringGrid::mouseMoveEvent(QMouseEvent* event) {
   const int before = row_;
-  QTableWidget::mouseMoveEvent(event);
+  QTableView::mouseMoveEvent(event);
   if (row_ != before) emit RowSelected();
 }
 
 void TStringGrid::keyPressEvent(QKeyEvent* event) {
   const int before = row_;
-  QTableWidget::keyPressEvent(event);
+  QTableView::keyPressEvent(event);
   if (row_ != before) emit RowSelected();
 }
 
 void TStringGrid::ShowCurrentRow() {
-  if (columnCount() == 0 || rowCount() == 0) return;
+  if (cells_->columnCount() == 0 || cells_->rowCount() == 0) return;
   QScopedValueRollback<bool> program(programChange_, true);
-  const int col = std::max(0, currentColumn());
-  setCurrentCell(QtRow(row_), col, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+  const int col = std::max(0, currentIndex().column());
+  selectionModel()->setCurrentIndex(
+      cells_->index(QtRow(row_), col),
+      QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
 
 void TStringGrid::QtCurrentRowChanged(int qtRow) {

@@ -1,12 +1,15 @@
 #pragma once
 
-#include <QTableWidget>
+#include <QTableView>
+
+class TStringGridModel;
 
 // String grid with one fixed header row, as row 0. Rows are numbered as the
 // program sees them: row r >= 1 is Qt row r - 1 (this class is the one place
 // that maps them). The grid always has a current data row: row 1 at the
-// start, and a new row count clamps it to the last row.
-class TStringGrid : public QTableWidget {
+// start, and a new row count clamps it to the last row. Cells show their text
+// on one line, cut at the cell's edge.
+class TStringGrid : public QTableView {
   Q_OBJECT
  public:
   explicit TStringGrid(QWidget* parent = nullptr);
@@ -14,8 +17,8 @@ class TStringGrid : public QTableWidget {
   int RowCount() const;            // header included
   void SetRowCount(int rowCount);  // header included; at least 2
   int ColCount() const;
-  void SetColCount(int colCount);
-  int Row() const;  // current row, >= 1
+  void SetColCount(int colCount);  // at least 1
+  int Row() const;                 // current row, >= 1
   void SetRow(int row);
   QString Cell(int col, int row) const;  // row 0 is the header
   void SetCell(int col, int row, const QString& text);
@@ -40,6 +43,7 @@ class TStringGrid : public QTableWidget {
   void ShowCurrentRow();
   void QtCurrentRowChanged(int qtRow);
 
+  TStringGridModel* cells_;
   int row_ = 1;
   bool programChange_ = false;
 };

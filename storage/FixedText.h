@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 // An 8-bit text of at most Capacity characters: assigning a longer text keeps its start.
 template <std::size_t Capacity>
@@ -13,6 +14,10 @@ class TFixedText {
   TFixedText(const char* text) : TFixedText(std::string(text)) {}  // NOLINT
   TFixedText& operator=(const std::string& text) {
     text_.assign(text, 0, Capacity);
+    return *this;
+  }
+  TFixedText& operator=(std::string_view text) {
+    text_.assign(text.substr(0, Capacity));
     return *this;
   }
   TFixedText& operator=(const char* text) { return *this = std::string(text); }

@@ -40,10 +40,10 @@ bool ParseSafeLine(std::string_view line, SAFEENTRY& entry) {
   const auto month = DecimalNumber(Columns(line, kMonthColumn, 2));
   const auto year = DecimalNumber(Columns(line, kYearColumn, 4));
   if (!day || !month || !year) return false;
-  entry.SafeName = std::string(Columns(line, kNameColumn, kNameWidth));
-  entry.SafeOwner = std::string(Columns(line, kOwnerColumn, kOwnerWidth));
-  entry.FileName = std::string(Columns(line, kFileNameColumn, kFileNameWidth));
-  entry.SafePassword = std::string(Columns(line, kPasswordColumn, kPasswordWidth));
+  entry.SafeName = Columns(line, kNameColumn, kNameWidth);
+  entry.SafeOwner = Columns(line, kOwnerColumn, kOwnerWidth);
+  entry.FileName = Columns(line, kFileNameColumn, kFileNameWidth);
+  entry.SafePassword = Columns(line, kPasswordColumn, kPasswordWidth);
   entry.Day = *day;
   entry.Month = *month;
   entry.Year = *year;

@@ -370,7 +370,7 @@ TEST_F(TSafeOperationsTest, AccountDetailsShowTheUrlCutAfterFortyFiveCharacters)
   EXPECT_EQ(w.mNotes->toPlainText(), QStringLiteral("  two  blanks  "));
 
   // The user picks the second row with the mouse.
-  const QRect row2 = w.strgrdOpenedSafe->visualItemRect(w.strgrdOpenedSafe->item(1, 0));
+  const QRect row2 = w.strgrdOpenedSafe->visualRect(w.strgrdOpenedSafe->model()->index(1, 0));
   QTest::mouseClick(w.strgrdOpenedSafe->viewport(), Qt::LeftButton, {}, row2.center());
   EXPECT_EQ(w.strgrdOpenedSafe->Row(), 2);
   EXPECT_EQ(w.edtUserId->text(), QStringLiteral("bob"));

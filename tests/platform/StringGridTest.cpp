@@ -18,14 +18,17 @@ class StringGridTest : public ::testing::Test {
     grid_.setGeometry(0, 0, 220, 200);
   }
   // Qt's own view of the current row, to check the mapping from outside.
-  int QtCurrentRow() const { return grid_.currentRow(); }
+  int QtCurrentRow() const { return grid_.currentIndex().row(); }
+  QString QtCell(int qtRow, int col) const {
+    return grid_.model()->index(qtRow, col).data().toString();
+  }
   TStringGrid grid_;
 };
 
 TEST_F(StringGridTest, StartsWithHeaderAndOneCurrentEmptyRow) {
   EXPECT_EQ(grid_.RowCount(), 2);
   EXPECT_EQ(grid_.Row(), 1);
-  EXPECT_EQ(grid_.rowCount(), 1);
+  EXPECT_EQ(grid_.model()->rowCount(), 1);
   EXPECT_EQ(QtCurrentRow(), 0);
   EXPECT_EQ(grid_.Cell(0, 1), QString());
   EXPECT_FALSE(grid_.verticalHeader()->isVisible());
@@ -43,13 +46,14 @@ TEST_F(StringGridTest, RowRIsQtRowRMinusOne) {
   grid_.SetHeader(0, QStringLiteral("Safe decription"));
   grid_.SetCell(0, 3, QStringLiteral("Bank   "));
   grid_.SetCell(1, 1, QStringLiteral("Me"));
-  EXPECT_EQ(grid_.rowCount(), 3);
-  EXPECT_EQ(grid_.item(2, 0)->text(), QStringLiteral("Bank   "));
-  EXPECT_EQ(grid_.item(0, 1)->text(), QStringLiteral("Me"));
+  EXPECT_EQ(grid_.model()->rowCount(), 3);
+  EXPECT_EQ(QtCell(2, 0), QStringLiteral("Bank   "));
+  EXPECT_EQ(QtCell(0, 1), QStringLiteral("Me"));
   EXPECT_EQ(grid_.Cell(0, 3), QStringLiteral("Bank   "));
   EXPECT_EQ(grid_.Cell(0, 0), QStringLiteral("Safe decription"));
-  EXPECT_EQ(grid_.horizontalHeaderItem(0)->text(), QStringLiteral("Safe decription"));
-  EXPECT_FALSE(grid_.item(2, 0)->flags() & Qt::ItemIsEditable);
+  EXPECT_EQ(grid_.model()->headerData(0, Qt::Horizontal).toString(),
+            QStringLiteral("Safe decription"));
+  EXPECT_FALSE(grid_.model()->flags(grid_.model()->index(2, 0)) & Qt::ItemIsEditable);
   grid_.SetRow(3);
   EXPECT_EQ(QtCurrentRow(), 2);
   EXPECT_EQ(grid_.selectionModel()->selectedRows().size(), 1);
@@ -70,12 +74,6 @@ TEST_F(StringGridTest, RowCountClampsTheCurrentRow) {
   EXPECT_EQ(grid_.Row(), 3);
   grid_.SetRow(0);
   EXPECT_EQ(grid_.Row(), 1);
-  // Through QTableWidget itself, around the grid's own calls.
-  grid_.setRowCount(0);
-  EXPECT_EQ(grid_.Row(), 1);
-  grid_.setRowCount(2);
-  EXPECT_EQ(grid_.Row(), 1);
-  EXPECT_EQ(QtCurrentRow(), 0);
 }
 
 TEST_F(StringGridTest, RowSelectedOnlyWhenTheUserSelects) {
@@ -111,6 +109,59 @@ TEST_F(StringGridTest, RowSelectedOnlyWhenTheUserSelects) {
                     grid_.visualRect(grid_.model()->index(2, 0)).center());
   EXPECT_EQ(selected.count(), 4);
   EXPECT_EQ(grid_.Row(), 3);
+}
+
+TEST_F(StringGridTest, RowsThatGoTakeTheirTextsAndColumnsKeepTheirs) {
+  grid_.SetRowCount(4);
+  grid_.SetCell(0, 3, QStringLiteral("gone"));
+  grid_.SetCell(1, 1, QStringLiteral("kept"));
+  grid_.SetRowCount(3);
+  grid_.SetRowCount(4);
+  EXPECT_EQ(grid_.Cell(0, 3), QString());
+  EXPECT_EQ(grid_.Cell(1, 1), QStringLiteral("kept"));
+  grid_.SetColCount(3);
+  EXPECT_EQ(grid_.Cell(1, 1), QStringLiteral("kept"));
+  EXPECT_EQ(grid_.Cell(2, 1), QString());
+  grid_.SetColCount(1);
+  EXPECT_EQ(grid_.ColCount(), 1);
+  EXPECT_EQ(grid_.Cell(1, 1), QString());
+  // Cells outside the table are neither stored nor read.
+  grid_.SetCell(1, 1, QStringLiteral("outside"));
+  grid_.SetCell(0, 4, QStringLiteral("outside"));
+  EXPECT_EQ(grid_.Cell(1, 1), QString());
+  EXPECT_EQ(grid_.Cell(0, 4), QString());
+  EXPECT_EQ(grid_.Row(), 1);
+}
+
+TEST_F(StringGridTest, PaintsTheSelectedRowAndCutsTextAtTheCellEdge) {
+  grid_.setShowGrid(false);
+  grid_.SetRowCount(3);
+  grid_.SetCell(0, 2, QString(60, QLatin1Char('W')));  // far wider than its column
+  grid_.SetRow(1);
+  grid_.show();
+  const QImage image = grid_.viewport()->grab().toImage();
+  const QRect selected = grid_.visualRect(grid_.model()->index(0, 1));
+  const QRect longText = grid_.visualRect(grid_.model()->index(1, 0));
+  const QRect beside = grid_.visualRect(grid_.model()->index(1, 1));
+
+  const QColor highlight = image.pixelColor(selected.center());
+  EXPECT_TRUE(highlight == grid_.palette().color(QPalette::Active, QPalette::Highlight) ||
+              highlight == grid_.palette().color(QPalette::Inactive, QPalette::Highlight))
+      << highlight.name().toStdString();
+
+  const QColor base = image.pixelColor(beside.center());
+  int textPixels = 0;
+  for (int x = longText.left(); x <= longText.right(); ++x) {
+    for (int y = longText.top(); y <= longText.bottom(); ++y) {
+      if (image.pixelColor(x, y) != base) ++textPixels;
+    }
+  }
+  EXPECT_GT(textPixels, 100);
+  for (int x = beside.left(); x <= beside.right(); ++x) {
+    for (int y = beside.top(); y <= beside.bottom(); ++y) {
+      ASSERT_EQ(image.pixelColor(x, y), base) << "text spilled over into the next cell at " << x;
+    }
+  }
 }
 
 }  // namespace
