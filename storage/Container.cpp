@@ -116,26 +116,42 @@ std::size_t ReadOrThrow(QFile& file, unsigned char* data, std::size_t count,
   return done;
 }
 
-// LF ends a line ('|'), CR is left out, every other byte stays. Works on the runs
-// between CRs, so the compiler can vectorise the LF replacement. Returns the number
-// of '|' appended.
+// How often byte occurs in [first, last).
+std::size_t CountByte(const char* first, const char* last, char byte) {
+  std::size_t found = 0;
+  for (const char* p = first;
+       (p = static_cast<const char*>(std::memchr(p, byte, static_cast<std::size_t>(last - p)))) !=
+       nullptr;
+       ++p) {
+    ++found;
+  }
+  return found;
+}
+
+// LF ends a line ('|'), CR is left out, every other byte stays. The runs between CRs
+// are copied whole and the LFs then found with memchr, so a line costs a few library
+// calls rather than a test per byte. Returns the number of '|' appended.
 std::size_t AppendBytesAsText(std::string& text, const unsigned char* buffer, std::size_t count) {
   const std::size_t start = text.size();
   text.resize(start + count);
-  char* out = text.data() + start;
-  const unsigned char* in = buffer;
-  const unsigned char* const end = buffer + count;
-  std::size_t bars = 0;
+  char* const first = text.data() + start;
+  char* out = first;
+  const char* in = reinterpret_cast<const char*>(buffer);
+  const char* const end = in + count;
   while (in < end) {
-    const auto* cr = static_cast<const unsigned char*>(std::memchr(in, '\r', end - in));
-    const std::size_t run = static_cast<std::size_t>((cr != nullptr ? cr : end) - in);
-    for (std::size_t i = 0; i < run; ++i) {
-      const char c = in[i] == '\n' ? '|' : static_cast<char>(in[i]);
-      out[i] = c;
-      bars += c == '|';
-    }
+    const auto* cr =
+        static_cast<const char*>(std::memchr(in, '\r', static_cast<std::size_t>(end - in)));
+    const auto run = static_cast<std::size_t>((cr != nullptr ? cr : end) - in);
+    std::memcpy(out, in, run);
     out += run;
     in += run + (cr != nullptr ? 1 : 0);
+  }
+  std::size_t bars = CountByte(first, out, '|');
+  for (char* p = first;
+       (p = static_cast<char*>(std::memchr(p, '\n', static_cast<std::size_t>(out - p)))) != nullptr;
+       ++p) {
+    *p = '|';
+    ++bars;
   }
   text.resize(static_cast<std::size_t>(out - text.data()));
   return bars;

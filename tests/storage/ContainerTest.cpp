@@ -182,6 +182,17 @@ TEST(TextSteps, BytesToTextMarksLineEnds) {
   EXPECT_EQ(BytesToText(bytes, sizeof bytes), std::string("a|\0\xFF||z", 7));
   EXPECT_EQ(BytesToText(bytes, 2), "a");
   EXPECT_EQ(BytesToText(bytes, 0), "");
+
+  // Line ends, CRs and bars packed densely, against the rule applied byte by byte.
+  std::mt19937 random(5);
+  std::string dense;
+  for (int i = 0; i < 5000; ++i) dense += "\r\n|a"[random() % 4];
+  std::string expected;
+  for (const char c : dense) {
+    if (c != '\r') expected += c == '\n' ? '|' : c;
+  }
+  EXPECT_EQ(BytesToText(reinterpret_cast<const unsigned char*>(dense.data()), dense.size()),
+            expected);
 }
 
 TEST(TextSteps, SplitTextKeepsPiecesThatEndInTheSeparator) {
