@@ -6,7 +6,6 @@
 
 #include <QHash>
 #include <QStringDecoder>
-#include <algorithm>
 #include <array>
 #include <stdexcept>
 
@@ -15,23 +14,7 @@ namespace {
 struct TCodePage {
   std::array<char16_t, 256> toUnicode{};
   QHash<char16_t, unsigned char> toByte;
-  // Outside 0x80..0x9F the code page is Latin-1, which Qt converts in bulk.
-  bool latin1Outside80To9F = false;
 };
-
-bool MatchesLatin1Outside80To9F(const std::array<char16_t, 256>& toUnicode) {
-  for (std::size_t byte = 0; byte < toUnicode.size(); ++byte) {
-    if ((byte < 0x80 || byte > 0x9F) && toUnicode[byte] != byte) return false;
-  }
-  return true;
-}
-
-bool HoldsByteIn80To9F(const std::string& bytes) {
-  return std::any_of(bytes.begin(), bytes.end(), [](char c) {
-    const auto byte = static_cast<unsigned char>(c);
-    return byte >= 0x80 && byte <= 0x9F;
-  });
-}
 
 const TCodePage& Windows1252() {
   static const TCodePage codePage = [] {
@@ -50,7 +33,6 @@ const TCodePage& Windows1252() {
       table.toByte.insert(unit, static_cast<unsigned char>(byte));
       decoder.resetState();
     }
-    table.latin1Outside80To9F = MatchesLatin1Outside80To9F(table.toUnicode);
     return table;
   }();
   return codePage;
@@ -64,9 +46,6 @@ void AnsiToUtf16(std::string_view bytes, char16_t* out) {
 }
 
 QString AnsiToQString(const std::string& bytes) {
-  if (Windows1252().latin1Outside80To9F && !HoldsByteIn80To9F(bytes)) {
-    return QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size()));
-  }
   QString text(static_cast<qsizetype>(bytes.size()), Qt::Uninitialized);
   AnsiToUtf16(bytes, reinterpret_cast<char16_t*>(text.data()));
   return text;

@@ -13,20 +13,6 @@ TEST(AnsiTextTest, EveryByteSurvivesTheRoundTrip) {
   EXPECT_EQ(text.size(), 256);
   EXPECT_FALSE(FirstNonAnsiChar(text).has_value());
   EXPECT_EQ(QStringToAnsi(text), bytes);
-
-  // Texts without a byte from 0x80 to 0x9F take a bulk path; they convert as the
-  // same bytes do one at a time.
-  std::string outside;
-  for (int byte = 0; byte < 256; ++byte) {
-    if (byte < 0x80 || byte > 0x9F) outside.push_back(static_cast<char>(byte));
-  }
-  const QString bulk = AnsiToQString(outside);
-  ASSERT_EQ(bulk.size(), static_cast<qsizetype>(outside.size()));
-  for (std::size_t i = 0; i < outside.size(); ++i) {
-    EXPECT_EQ(bulk[static_cast<qsizetype>(i)], AnsiToQString(outside.substr(i, 1) + "\x80")[0])
-        << i;
-  }
-  EXPECT_EQ(QStringToAnsi(bulk), outside);
 }
 
 TEST(AnsiTextTest, BytesAboveAsciiFollowWindows1252) {
