@@ -116,16 +116,15 @@ std::size_t ReadOrThrow(QFile& file, unsigned char* data, std::size_t count,
   return done;
 }
 
-// How often byte occurs in [first, last).
-std::size_t CountByte(const char* first, const char* last, char byte) {
-  std::size_t found = 0;
-  for (const char* p = first;
-       (p = static_cast<const char*>(std::memchr(p, byte, static_cast<std::size_t>(last - p)))) !=
+// Calls found(p) for every p in [first, last) that holds byte, found with memchr.
+template <typename Found>
+void ForEachByte(char* first, char* last, char byte, Found found) {
+  for (char* p = first;
+       (p = static_cast<char*>(std::memchr(p, byte, static_cast<std::size_t>(last - p)))) !=
        nullptr;
        ++p) {
-    ++found;
+    found(p);
   }
-  return found;
 }
 
 // LF ends a line ('|'), CR is left out, every other byte stays. The runs between CRs
@@ -146,13 +145,12 @@ std::size_t AppendBytesAsText(std::string& text, const unsigned char* buffer, st
     out += run;
     in += run + (cr != nullptr ? 1 : 0);
   }
-  std::size_t bars = CountByte(first, out, '|');
-  for (char* p = first;
-       (p = static_cast<char*>(std::memchr(p, '\n', static_cast<std::size_t>(out - p)))) != nullptr;
-       ++p) {
-    *p = '|';
+  std::size_t bars = 0;
+  ForEachByte(first, out, '|', [&bars](char*) { ++bars; });
+  ForEachByte(first, out, '\n', [&bars](char* lineEnd) {
+    *lineEnd = '|';
     ++bars;
-  }
+  });
   text.resize(static_cast<std::size_t>(out - text.data()));
   return bars;
 }

@@ -12,10 +12,7 @@ class TFixedText {
   TFixedText(const std::string& text)
       : text_(text.substr(0, Capacity)) {}                         // NOLINT: implicit by design
   TFixedText(const char* text) : TFixedText(std::string(text)) {}  // NOLINT
-  TFixedText& operator=(const std::string& text) {
-    text_.assign(text, 0, Capacity);
-    return *this;
-  }
+  TFixedText& operator=(const std::string& text) { return *this = std::string_view(text); }
   TFixedText& operator=(std::string_view text) {
     text_.assign(text.substr(0, Capacity));
     return *this;
