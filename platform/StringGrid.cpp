@@ -5,26 +5,32 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScopedValueRollback>
+#include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <algorithm>
+#include <utility>
 
+#include "platform/GridScrollBarStyle.h"
 #include "platform/StringGridModel.h"
 
-namespace {
-
 // Draws a cell as a plain grid does: the selection colour behind the row, the
-// text on one line from the left, cut at the cell's edge. The style's item
-// painting lays every text out twice to fit icons, check boxes and elision that
-// these cells never have, and a long list paints many of them.
+// text on one line from the left, cut at the cell's edge, and the grid lines
+// on the cell's right and bottom edges. The style's item painting lays every
+// text out twice to fit icons, check boxes and elision that these cells never
+// have, and the view's own grid lines are stroked pixel by pixel, where a
+// filled rectangle is one fill; a long list paints many of both.
 class TGridCellDelegate final : public QStyledItemDelegate {
  public:
   using QStyledItemDelegate::QStyledItemDelegate;
 
+  void SetGridColor(const QColor& color) { gridColor_ = color; }
+
   void paint(QPainter* painter, const QStyleOptionViewItem& option,
              const QModelIndex& index) const override {
+    const QRect cell = option.rect.adjusted(0, 0, -kGridLineWidth, -kGridLineWidth);
     const bool selected = option.state.testFlag(QStyle::State_Selected);
     const QPalette::ColorGroup group = ColorGroup(option.state);
-    if (selected) painter->fillRect(option.rect, option.palette.brush(group, QPalette::Highlight));
+    if (selected) painter->fillRect(cell, option.palette.brush(group, QPalette::Highlight));
     const QStyle* style = option.widget != nullptr ? option.widget->style() : nullptr;
     const int margin =
         (style != nullptr ? style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, option.widget)
@@ -34,21 +40,29 @@ class TGridCellDelegate final : public QStyledItemDelegate {
     painter->setFont(option.font);
     painter->setPen(
         option.palette.color(group, selected ? QPalette::HighlightedText : QPalette::Text));
-    painter->drawText(option.rect.adjusted(margin, 0, -margin, 0),
+    painter->drawText(cell.adjusted(margin, 0, -margin, 0),
                       Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
                       WithoutTrailingBlanks(index.data(Qt::DisplayRole).toString()));
     painter->restore();
     if (option.state.testFlag(QStyle::State_HasFocus) && style != nullptr) {
       QStyleOptionFocusRect focus;
       focus.QStyleOption::operator=(option);
+      focus.rect = cell;
       focus.state |= QStyle::State_KeyboardFocusChange;
       focus.backgroundColor =
           option.palette.color(group, selected ? QPalette::Highlight : QPalette::Window);
       style->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, painter, option.widget);
     }
+    const QRect& r = option.rect;
+    painter->fillRect(QRect(r.right() + 1 - kGridLineWidth, r.top(), kGridLineWidth, r.height()),
+                      gridColor_);
+    painter->fillRect(QRect(r.left(), r.bottom() + 1 - kGridLineWidth, r.width(), kGridLineWidth),
+                      gridColor_);
   }
 
  private:
+  static constexpr int kGridLineWidth = 1;
+
   // Stored texts are padded to their column widths; the blanks at the end draw
   // nothing, and laying them out costs time that a long list pays on every paint.
   static QString WithoutTrailingBlanks(const QString& text) {
@@ -61,14 +75,18 @@ class TGridCellDelegate final : public QStyledItemDelegate {
     if (!state.testFlag(QStyle::State_Enabled)) return QPalette::Disabled;
     return state.testFlag(QStyle::State_Active) ? QPalette::Normal : QPalette::Inactive;
   }
+
+  QColor gridColor_;
 };
 
-}  // namespace
-
-TStringGrid::TStringGrid(QWidget* parent) : QTableView(parent), cells_(new TStringGridModel(this)) {
+TStringGrid::TStringGrid(QWidget* parent)
+    : QTableView(parent),
+      cells_(new TStringGridModel(this)),
+      painter_(new TGridCellDelegate(this)) {
   cells_->SetRowCount(1);
   setModel(cells_);
-  setItemDelegate(new TGridCellDelegate(this));
+  setItemDelegate(painter_);
+  setShowGrid(false);  // the cells draw the grid lines
   verticalHeader()->hide();
   verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
   horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
@@ -78,6 +96,7 @@ TStringGrid::TStringGrid(QWidget* parent) : QTableView(parent), cells_(new TStri
   setSelectionMode(QAbstractItemView::SingleSelection);
   setEditTriggers(QAbstractItemView::NoEditTriggers);
   setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  verticalScrollBar()->setStyle(GridScrollBarStyle());
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   setTabKeyNavigation(false);
   setWordWrap(false);
@@ -139,6 +158,12 @@ void TStringGrid::SetCell(int col, int row, const QString& text) {
   cells_->SetCell(QtRow(row), col, text);
 }
 
+void TStringGrid::SetRowTexts(int first, int last, std::function<QString(int col, int row)> text) {
+  cells_->SetRowSource(
+      QtRow(std::max(first, 1)), QtRow(last),
+      [text = std::move(text)](int qtRow, int col) { return text(col, GridRow(qtRow)); });
+}
+
 void TStringGrid::SetHeader(int col, const QString& text) {
   cells_->SetHeader(col, text);
 }
@@ -170,6 +195,15 @@ void TStringGrid::keyPressEvent(QKeyEvent* event) {
   const int before = row_;
   QTableView::keyPressEvent(event);
   if (row_ != before) emit RowSelected();
+}
+
+void TStringGrid::paintEvent(QPaintEvent* event) {
+  // The same colour the view would draw its grid lines in.
+  QStyleOptionViewItem option;
+  initViewItemOption(&option);
+  painter_->SetGridColor(QColor::fromRgba(
+      static_cast<QRgb>(style()->styleHint(QStyle::SH_Table_GridLineColor, &option, this))));
+  QTableView::paintEvent(event);
 }
 
 void TStringGrid::ShowCurrentRow() {

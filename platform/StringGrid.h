@@ -1,14 +1,16 @@
 #pragma once
 
 #include <QTableView>
+#include <functional>
 
+class TGridCellDelegate;
 class TStringGridModel;
 
 // String grid with one fixed header row, as row 0. Rows are numbered as the
 // program sees them: row r >= 1 is Qt row r - 1 (this class is the one place
 // that maps them). The grid always has a current data row: row 1 at the
 // start, and a new row count clamps it to the last row. Cells show their text
-// on one line, cut at the cell's edge.
+// on one line, cut at the cell's edge, between solid grid lines.
 class TStringGrid : public QTableView {
   Q_OBJECT
  public:
@@ -22,6 +24,10 @@ class TStringGrid : public QTableView {
   void SetRow(int row);
   QString Cell(int col, int row) const;  // row 0 is the header
   void SetCell(int col, int row, const QString& text);
+  // The cells of rows first to last take their texts from text(col, row) when
+  // they are first shown or read, unless SetCell comes first: a long list
+  // converts only the rows it shows.
+  void SetRowTexts(int first, int last, std::function<QString(int col, int row)> text);
   void SetHeader(int col, const QString& text);
   void SetColWidth(int col, int width);
   void SetDefaultRowHeight(int height);  // the header row too
@@ -35,6 +41,7 @@ class TStringGrid : public QTableView {
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
 
  private:
   static int QtRow(int row) { return row - 1; }
@@ -44,6 +51,7 @@ class TStringGrid : public QTableView {
   void QtCurrentRowChanged(int qtRow);
 
   TStringGridModel* cells_;
+  TGridCellDelegate* painter_;
   int row_ = 1;
   bool programChange_ = false;
 };

@@ -1,6 +1,7 @@
 #include "platform/StringGridModel.h"
 
 #include <algorithm>
+#include <utility>
 
 TStringGridModel::TStringGridModel(QObject* parent) : QAbstractTableModel(parent) {}
 
@@ -35,11 +36,17 @@ void TStringGridModel::SetRowCount(int rows) {
     beginInsertRows(QModelIndex(), rows_, rows - 1);
     rows_ = rows;
     cells_.resize(Offset(rows_, 0));
+    unread_.resize(cells_.size(), false);
     endInsertRows();
   } else {
     beginRemoveRows(QModelIndex(), rows, rows_ - 1);
+    const std::size_t kept = Offset(rows, 0);
+    unreadCount_ -= static_cast<std::size_t>(
+        std::count(unread_.begin() + static_cast<std::ptrdiff_t>(kept), unread_.end(), true));
     rows_ = rows;
-    cells_.resize(Offset(rows_, 0));
+    cells_.resize(kept);
+    unread_.resize(kept);
+    if (unreadCount_ == 0) source_ = nullptr;
     endRemoveRows();
   }
 }
@@ -47,6 +54,8 @@ void TStringGridModel::SetRowCount(int rows) {
 void TStringGridModel::SetColCount(int cols) {
   cols = std::max(0, cols);
   if (cols == cols_) return;
+  // The source counts cells by the present columns; it is done with first.
+  ReadFromSource(0, rows_ - 1);
   // Each row keeps the texts of the columns that stay.
   std::vector<QString> cells(static_cast<std::size_t>(rows_) * static_cast<std::size_t>(cols));
   const int kept = std::min(cols, cols_);
@@ -64,6 +73,7 @@ void TStringGridModel::SetColCount(int cols) {
   const bool inserted = cols > cols_;
   cols_ = cols;
   cells_ = std::move(cells);
+  unread_.assign(cells_.size(), false);
   headers_.resize(static_cast<std::size_t>(cols));
   if (inserted) {
     endInsertColumns();
@@ -73,16 +83,31 @@ void TStringGridModel::SetColCount(int cols) {
 }
 
 QString TStringGridModel::Cell(int row, int col) const {
-  return Contains(row, col) ? cells_[Offset(row, col)] : QString();
+  return Contains(row, col) ? Text(row, col) : QString();
 }
 
 void TStringGridModel::SetCell(int row, int col, const QString& text) {
   if (!Contains(row, col)) return;
-  cells_[Offset(row, col)] = text;
-  // A long fill blocks the signals and repaints once; the index is not even built then.
-  if (signalsBlocked()) return;
-  const QModelIndex changed = index(row, col);
-  emit dataChanged(changed, changed);
+  SetText(Offset(row, col), text);
+  Announce(row, row, col, col);
+}
+
+void TStringGridModel::SetRowSource(int first, int last, TCellSource source) {
+  first = std::max(first, 0);
+  last = std::min(last, rows_ - 1);
+  if (first > last || cols_ == 0) return;
+  // Cells still waiting for the previous source outside these rows keep its texts.
+  ReadFromSource(0, first - 1);
+  ReadFromSource(last + 1, rows_ - 1);
+  source_ = std::move(source);
+  const std::size_t begin = Offset(first, 0);
+  const std::size_t end = Offset(last + 1, 0);
+  for (std::size_t offset = begin; offset < end; ++offset) {
+    cells_[offset] = QString();
+    if (!unread_[offset]) ++unreadCount_;
+    unread_[offset] = true;
+  }
+  Announce(first, last, 0, cols_ - 1);
 }
 
 QString TStringGridModel::Header(int col) const {
@@ -102,4 +127,33 @@ bool TStringGridModel::Contains(int row, int col) const {
 std::size_t TStringGridModel::Offset(int row, int col) const {
   return static_cast<std::size_t>(row) * static_cast<std::size_t>(cols_) +
          static_cast<std::size_t>(col);
+}
+
+const QString& TStringGridModel::Text(int row, int col) const {
+  const std::size_t offset = Offset(row, col);
+  if (unread_[offset]) {
+    cells_[offset] = source_(row, col);
+    unread_[offset] = false;
+    if (--unreadCount_ == 0) source_ = nullptr;
+  }
+  return cells_[offset];
+}
+
+void TStringGridModel::SetText(std::size_t offset, const QString& text) {
+  cells_[offset] = text;
+  if (!unread_[offset]) return;
+  unread_[offset] = false;
+  if (--unreadCount_ == 0) source_ = nullptr;
+}
+
+void TStringGridModel::ReadFromSource(int firstRow, int lastRow) {
+  for (int row = firstRow; row <= lastRow && unreadCount_ > 0; ++row) {
+    for (int col = 0; col < cols_; ++col) static_cast<void>(Text(row, col));
+  }
+}
+
+void TStringGridModel::Announce(int firstRow, int lastRow, int firstCol, int lastCol) {
+  // A long fill blocks the signals and repaints once; the indexes are not even built then.
+  if (signalsBlocked()) return;
+  emit dataChanged(index(firstRow, firstCol), index(lastRow, lastCol));
 }

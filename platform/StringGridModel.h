@@ -2,14 +2,20 @@
 
 #include <QAbstractTableModel>
 #include <QString>
+#include <functional>
 #include <vector>
 
 // The texts of a string grid: a plain table of strings with a text per column
 // header. Rows and columns count from 0 here, as Qt counts them; the grid maps
 // its own numbering onto them. Cells are read only through the view.
+//
+// Rows may also take their texts from a source that is asked for a cell the
+// first time it is read, so that a long table converts only what is shown.
 class TStringGridModel final : public QAbstractTableModel {
   Q_OBJECT
  public:
+  using TCellSource = std::function<QString(int row, int col)>;
+
   explicit TStringGridModel(QObject* parent = nullptr);
 
   int rowCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -24,15 +30,26 @@ class TStringGridModel final : public QAbstractTableModel {
   void SetColCount(int cols);
   QString Cell(int row, int col) const;                 // empty outside the table
   void SetCell(int row, int col, const QString& text);  // ignored outside the table
+  // Every cell of rows first to last (cut to the table) takes its text from
+  // source when first read, unless a text is set before that.
+  void SetRowSource(int first, int last, TCellSource source);
   QString Header(int col) const;
   void SetHeader(int col, const QString& text);
 
  private:
   bool Contains(int row, int col) const;
   std::size_t Offset(int row, int col) const;
+  const QString& Text(int row, int col) const;
+  void SetText(std::size_t offset, const QString& text);
+  void ReadFromSource(int firstRow, int lastRow);
+  void Announce(int firstRow, int lastRow, int firstCol, int lastCol);
 
   int rows_ = 0;
   int cols_ = 0;
-  std::vector<QString> cells_;  // row after row
+  // Row after row; a cell still to be read from source_ is marked in unread_.
+  mutable std::vector<QString> cells_;
+  mutable std::vector<bool> unread_;
+  mutable std::size_t unreadCount_ = 0;
+  mutable TCellSource source_;
   std::vector<QString> headers_;
 };

@@ -2,9 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
+#include <QApplication>
 #include <QHeaderView>
+#include <QScrollBar>
 #include <QSignalSpy>
+#include <QStyleOptionViewItem>
 #include <QTest>
+
+#include "platform/GridScrollBarStyle.h"
 
 namespace {
 
@@ -133,23 +140,75 @@ TEST_F(StringGridTest, RowsThatGoTakeTheirTextsAndColumnsKeepTheirs) {
   EXPECT_EQ(grid_.Row(), 1);
 }
 
-TEST_F(StringGridTest, PaintsTheSelectedRowAndCutsTextAtTheCellEdge) {
-  grid_.setShowGrid(false);
+TEST_F(StringGridTest, RowTextsAreReadWhenFirstAskedFor) {
+  std::vector<QPoint> asked;
+  const auto text = [&asked](int col, int row) {
+    asked.emplace_back(col, row);
+    return QStringLiteral("%1:%2").arg(col).arg(row);
+  };
+  grid_.SetRowCount(1001);
+  grid_.SetCell(1, 500, QStringLiteral("set before"));
+  grid_.SetRowTexts(1, 1000, text);
+  grid_.SetCell(0, 7, QStringLiteral("set after"));
+  EXPECT_TRUE(asked.empty());
+
+  EXPECT_EQ(grid_.Cell(1, 999), QStringLiteral("1:999"));
+  EXPECT_EQ(QtCell(1, 1), QStringLiteral("1:2"));  // through the view's model
+  EXPECT_EQ(grid_.Cell(1, 999), QStringLiteral("1:999"));
+  EXPECT_EQ(asked, (std::vector<QPoint>{{1, 999}, {1, 2}}));
+  EXPECT_EQ(grid_.Cell(1, 500), QStringLiteral("1:500"));  // the source came later
+  EXPECT_EQ(grid_.Cell(0, 7), QStringLiteral("set after"));
+
+  // Shown, the grid reads only the rows it shows.
+  asked.clear();
+  grid_.show();
+  QCoreApplication::processEvents();
+  grid_.viewport()->grab();
+  EXPECT_FALSE(asked.empty());
+  EXPECT_LT(asked.size(), 40U);
+
+  // A new source for some rows; the others keep what the old one gave.
+  grid_.SetRowTexts(1, 10, [](int, int row) { return QStringLiteral("new %1").arg(row); });
+  grid_.SetRowCount(21);
+  grid_.SetColCount(3);
+  EXPECT_EQ(grid_.Cell(0, 3), QStringLiteral("new 3"));
+  EXPECT_EQ(grid_.Cell(0, 15), QStringLiteral("0:15"));
+  EXPECT_EQ(grid_.Cell(1, 20), QStringLiteral("1:20"));
+  EXPECT_EQ(grid_.Cell(2, 20), QString());
+  grid_.SetRowCount(30);
+  EXPECT_EQ(grid_.Cell(0, 25), QString());  // new rows are empty, not read
+}
+
+TEST_F(StringGridTest, PaintsTheSelectedRowTheGridLinesAndCutsTextAtTheCellEdge) {
   grid_.SetRowCount(3);
   grid_.SetCell(0, 2, QString(60, QLatin1Char('W')));  // far wider than its column
   grid_.SetRow(1);
   grid_.show();
   const QImage image = grid_.viewport()->grab().toImage();
-  const QRect selected = grid_.visualRect(grid_.model()->index(0, 1));
-  const QRect longText = grid_.visualRect(grid_.model()->index(1, 0));
-  const QRect beside = grid_.visualRect(grid_.model()->index(1, 1));
+  // Each cell's last column and row of pixels are grid lines.
+  const auto inside = [this](int qtRow, int col) {
+    return grid_.visualRect(grid_.model()->index(qtRow, col)).adjusted(0, 0, -1, -1);
+  };
+  const QRect selected = inside(0, 1);
+  const QRect longText = inside(1, 0);
+  const QRect beside = inside(1, 1);
 
   const QColor highlight = image.pixelColor(selected.center());
   EXPECT_TRUE(highlight == grid_.palette().color(QPalette::Active, QPalette::Highlight) ||
               highlight == grid_.palette().color(QPalette::Inactive, QPalette::Highlight))
       << highlight.name().toStdString();
 
+  QStyleOptionViewItem option;
+  option.initFrom(&grid_);
+  const QColor gridLine = QColor::fromRgba(
+      static_cast<QRgb>(grid_.style()->styleHint(QStyle::SH_Table_GridLineColor, &option, &grid_)));
+  for (const QRect& cell : {selected, longText, beside}) {
+    EXPECT_EQ(image.pixelColor(cell.right() + 1, cell.center().y()), gridLine);
+    EXPECT_EQ(image.pixelColor(cell.center().x(), cell.bottom() + 1), gridLine);
+  }
+
   const QColor base = image.pixelColor(beside.center());
+  EXPECT_NE(base, gridLine);
   int textPixels = 0;
   for (int x = longText.left(); x <= longText.right(); ++x) {
     for (int y = longText.top(); y <= longText.bottom(); ++y) {
@@ -162,6 +221,24 @@ TEST_F(StringGridTest, PaintsTheSelectedRowAndCutsTextAtTheCellEdge) {
       ASSERT_EQ(image.pixelColor(x, y), base) << "text spilled over into the next cell at " << x;
     }
   }
+}
+
+TEST_F(StringGridTest, ScrollBarPaintedInBandsLooksTheSame) {
+  grid_.SetRowCount(200);
+  grid_.setGeometry(0, 0, 220, 400);
+  grid_.show();
+  QScrollBar* banded = grid_.verticalScrollBar();
+  ASSERT_TRUE(banded->isVisible());
+  ASSERT_GT(banded->height(), 2 * TGridScrollBarStyle::kBandHeight);
+  EXPECT_EQ(banded->style(), GridScrollBarStyle());
+
+  const QImage actual = banded->grab().toImage();
+  // The same bar, drawn by the application's style alone in one piece.
+  banded->setStyle(QApplication::style());
+  const QImage expected = banded->grab().toImage();
+  banded->setStyle(GridScrollBarStyle());
+  ASSERT_EQ(actual.size(), expected.size());
+  EXPECT_TRUE(actual == expected);
 }
 
 }  // namespace
