@@ -362,27 +362,6 @@ constexpr unsigned kLeftTop = akLeft | akTop;
 constexpr unsigned kLeftBottom = akLeft | akBottom;
 constexpr unsigned kLeftTopBottom = akLeft | akTop | akBottom;
 
-// Fills many cells of a grid at once: the grid's model announces no single
-// cell meanwhile (each announcement costs more than the cell itself), and the
-// grid repaints once when the fill ends. Nothing but the view listens to them.
-class TQuietFill {
- public:
-  explicit TQuietFill(TStringGrid* grid) : grid_(grid), quiet_(grid->model()) {
-    grid_->setUpdatesEnabled(false);
-  }
-  ~TQuietFill() {
-    quiet_.unblock();
-    grid_->setUpdatesEnabled(true);
-    grid_->viewport()->update();
-  }
-  TQuietFill(const TQuietFill&) = delete;
-  TQuietFill& operator=(const TQuietFill&) = delete;
-
- private:
-  TStringGrid* grid_;
-  QSignalBlocker quiet_;
-};
-
 QString GreetingText() {
   return QStringLiteral(
              "Thanks for using Quillmark! Please tell us what you think of the program (%1).....")
@@ -656,12 +635,13 @@ void TfrmSafes::ShowSafeInfo() {
     return;
   }
   strgrdSafes->SetRowCount(n + 1);
-  TQuietFill fill(strgrdSafes);
-  for (int i = 0; i < n; ++i) {
-    const SAFEENTRY& safe = SafeList[static_cast<std::size_t>(i)];
-    strgrdSafes->SetCell(0, i + 1, AnsiToQString(safe.SafeName));
-    strgrdSafes->SetCell(1, i + 1, AnsiToQString(safe.SafeOwner));
-  }
+  // Each row's texts are converted when the row is first shown.
+  strgrdSafes->SetRowTexts(1, n, [](int col, int row) {
+    const auto index = EntryIndex(row, SafeList.size());
+    if (!index) return QString();
+    const SAFEENTRY& safe = SafeList[*index];
+    return AnsiToQString(col == 0 ? safe.SafeName.str() : safe.SafeOwner.str());
+  });
 }
 
 void TfrmSafes::ShowOpenedSafeInfo() {
@@ -673,22 +653,21 @@ void TfrmSafes::ShowOpenedSafeInfo() {
     strgrdOpenedSafe->SetCell(0, 1, QString());
   } else {
     strgrdOpenedSafe->SetRowCount(n + 1);
-    TQuietFill fill(strgrdOpenedSafe);
-    for (int i = 0; i < n; ++i) {
-      strgrdOpenedSafe->SetCell(0, i + 1,
-                                AnsiToQString(AccountList[static_cast<std::size_t>(i)].Account));
-    }
+    strgrdOpenedSafe->SetRowTexts(1, n, [](int, int row) {
+      const auto index = EntryIndex(row, AccountList.size());
+      return index ? AnsiToQString(AccountList[*index].Account) : QString();
+    });
   }
   strgrdOpenedSafe->show();
   strgrdOpenedSafe->setFocus();
 }
 
 void TfrmSafes::strgrdOpenedSafeClick() {
-  const int index = strgrdOpenedSafe->Row() - 1;
-  if (AccountList.empty() || index < 0 || index >= static_cast<int>(AccountList.size())) {
+  const SAFEINFO* account = SelectedAccount();
+  if (account == nullptr) {
     ShowEmptySafeDetails();
   } else {
-    ShowAccountDetails(AccountList[static_cast<std::size_t>(index)]);
+    ShowAccountDetails(*account);
   }
 }
 
@@ -749,15 +728,24 @@ void TfrmSafes::lblSiteClick() {
 
 // ---- Safe operations ----
 
-namespace {
+std::optional<std::size_t> EntryIndex(int row, std::size_t entries) {
+  if (row < 1 || static_cast<std::size_t>(row - 1) >= entries) return std::nullopt;
+  return static_cast<std::size_t>(row - 1);
+}
 
-// The entry the safe grid's current row stands for, or none.
 SAFEENTRY* SelectedSafe() {
   if (frmSafes == nullptr) return nullptr;
-  const int index = frmSafes->strgrdSafes->Row() - 1;
-  if (index < 0 || index >= static_cast<int>(SafeList.size())) return nullptr;
-  return &SafeList[static_cast<std::size_t>(index)];
+  const auto index = EntryIndex(frmSafes->strgrdSafes->Row(), SafeList.size());
+  return index ? &SafeList[*index] : nullptr;
 }
+
+SAFEINFO* SelectedAccount() {
+  if (frmSafes == nullptr) return nullptr;
+  const auto index = EntryIndex(frmSafes->strgrdOpenedSafe->Row(), AccountList.size());
+  return index ? &AccountList[*index] : nullptr;
+}
+
+namespace {
 
 // Shows the password dialog for the selected safe; true when the right password was typed.
 bool VerifySelectedSafePassword() {
@@ -900,8 +888,10 @@ void TfrmSafes::btnRemoveSafeClick() {
     return;
   }
   if (!VerifySelectedSafePassword()) return;
-  const std::size_t index = static_cast<std::size_t>(row - 1);
-  if (index >= SafeList.size()) return;
+  // The row as it was before the password dialog: the entry the user chose.
+  const auto chosen = EntryIndex(row, SafeList.size());
+  if (!chosen) return;
+  const std::size_t index = *chosen;
   if (!ConfirmBox(AnsiToQString(DestroyConfirmationText(SafeList[index])))) return;
 
   const std::string fileName = TrimText(SafeList[index].FileName);
@@ -923,14 +913,6 @@ void TfrmSafes::btnRemoveSafeClick() {
 // ---- Account operations ----
 
 namespace {
-
-// The account the account grid's current row stands for, or none.
-const SAFEINFO* SelectedAccount() {
-  if (frmSafes == nullptr) return nullptr;
-  const int index = frmSafes->strgrdOpenedSafe->Row() - 1;
-  if (index < 0 || index >= static_cast<int>(AccountList.size())) return nullptr;
-  return &AccountList[static_cast<std::size_t>(index)];
-}
 
 std::string RemoveAccountConfirmationText(const SAFEINFO& account) {
   return "Remove information of account:\n\r\n\r" + TrimText(account.Account) +

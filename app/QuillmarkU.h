@@ -4,7 +4,9 @@
 
 #include <QString>
 #include <QWidget>
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "platform/Component.h"
@@ -53,6 +55,15 @@ inline constexpr const char* SafesFileName = "QMKSAFES.DAT";
 // The first width characters of text, padded with blanks to exactly width
 // characters; width <= 0 gives the empty text.
 std::string PadRight(const std::string& text, int width);
+
+// ---- The grids' rows ----
+// Both grids show their list's entry i in row i + 1, under the header row.
+
+// The index of the entry that row shows in a list of that many entries, or none.
+std::optional<std::size_t> EntryIndex(int row, std::size_t entries);
+// The safe and the account that the main window's grids select, or none.
+SAFEENTRY* SelectedSafe();
+SAFEINFO* SelectedAccount();
 
 // ---- Protection of files that could not be read ----
 // A file that exists but could not be read (wrong passphrase, damaged header or

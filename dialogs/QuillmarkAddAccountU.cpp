@@ -61,14 +61,6 @@ void ClearField(QLineEdit* edit, int maxLength) {
   edit->clear();
 }
 
-// The account that the main window's account grid selects, or none.
-SAFEINFO* SelectedAccount() {
-  if (frmSafes == nullptr) return nullptr;
-  const int index = frmSafes->strgrdOpenedSafe->Row() - 1;
-  if (index < 0 || index >= static_cast<int>(AccountList.size())) return nullptr;
-  return &AccountList[static_cast<std::size_t>(index)];
-}
-
 }  // namespace
 
 TfrmAddAccount::TfrmAddAccount(QWidget* parent) : QDialog(parent) {

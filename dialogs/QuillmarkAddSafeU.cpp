@@ -26,14 +26,6 @@ constexpr int kNameMaxLength = 40;
 constexpr int kOwnerMaxLength = 20;
 constexpr int kPasswordMaxLength = 15;
 
-// The safe that the main window's safe grid selects, or none.
-SAFEENTRY* SelectedSafe() {
-  if (frmSafes == nullptr) return nullptr;
-  const int index = frmSafes->strgrdSafes->Row() - 1;
-  if (index < 0 || index >= static_cast<int>(SafeList.size())) return nullptr;
-  return &SafeList[static_cast<std::size_t>(index)];
-}
-
 // The message for a reserved character in one field; a password's character is not repeated.
 std::optional<QString> ReservedCharacterError(const QString& text, const QString& field,
                                               bool secret) {

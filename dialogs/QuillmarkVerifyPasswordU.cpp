@@ -16,14 +16,6 @@ namespace {
 
 constexpr int kPasswordMaxLength = 15;
 
-// The safe that the main window's safe grid selects, or none.
-const SAFEENTRY* SelectedSafe() {
-  if (frmSafes == nullptr) return nullptr;
-  const int index = frmSafes->strgrdSafes->Row() - 1;
-  if (index < 0 || index >= static_cast<int>(SafeList.size())) return nullptr;
-  return &SafeList[static_cast<std::size_t>(index)];
-}
-
 QLabel* MakeCentredLabel(QWidget* parent, const QString& text, QRect place, const QFont& font) {
   auto* label = new QLabel(parent);
   label->setTextFormat(Qt::PlainText);
