@@ -1,33 +1,42 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
 // An 8-bit text of at most Capacity characters: assigning a longer text keeps its start.
+// The characters are kept in the object itself, so that a directory of many safes is
+// one block of memory rather than one block and two heap texts per safe.
 template <std::size_t Capacity>
 class TFixedText {
+  static_assert(Capacity <= UINT8_MAX, "the length is kept in one byte");
+
  public:
   TFixedText() = default;
-  TFixedText(const std::string& text)
-      : text_(text.substr(0, Capacity)) {}                         // NOLINT: implicit by design
-  TFixedText(const char* text) : TFixedText(std::string(text)) {}  // NOLINT
-  TFixedText& operator=(const std::string& text) { return *this = std::string_view(text); }
+  TFixedText(std::string_view text) { *this = text; }  // NOLINT: implicit by design
+  TFixedText(const std::string& text) : TFixedText(std::string_view(text)) {}  // NOLINT
+  TFixedText(const char* text) : TFixedText(std::string_view(text)) {}         // NOLINT
   TFixedText& operator=(std::string_view text) {
-    text_.assign(text.substr(0, Capacity));
+    size_ = static_cast<uint8_t>(text.copy(chars_.data(), Capacity));
     return *this;
   }
-  TFixedText& operator=(const char* text) { return *this = std::string(text); }
+  TFixedText& operator=(const std::string& text) { return *this = std::string_view(text); }
+  TFixedText& operator=(const char* text) { return *this = std::string_view(text); }
 
-  operator const std::string&() const { return text_; }  // NOLINT: reads as a plain string
-  const std::string& str() const { return text_; }
-  std::size_t size() const { return text_.size(); }
-  bool empty() const { return text_.empty(); }
+  operator std::string() const { return str(); }  // NOLINT: reads as a plain string
+  std::string str() const { return std::string(view()); }
+  std::string_view view() const { return {chars_.data(), size_}; }
+  std::size_t size() const { return size_; }
+  bool empty() const { return size_ == 0; }
   static constexpr std::size_t capacity() { return Capacity; }
 
-  friend bool operator==(const TFixedText& a, const TFixedText& b) { return a.text_ == b.text_; }
-  friend bool operator==(const TFixedText& a, const std::string& b) { return a.text_ == b; }
+  friend bool operator==(const TFixedText& a, const TFixedText& b) { return a.view() == b.view(); }
+  friend bool operator==(const TFixedText& a, const std::string& b) { return a.view() == b; }
+  friend bool operator==(const TFixedText& a, const char* b) { return a.view() == b; }
 
  private:
-  std::string text_;
+  std::array<char, Capacity> chars_{};
+  uint8_t size_ = 0;
 };
