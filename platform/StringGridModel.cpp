@@ -33,33 +33,31 @@ void TStringGridModel::SetRowCount(int rows) {
   rows = std::max(0, rows);
   if (rows == rows_) return;
   if (rows > rows_) {
+    // The new rows are empty: they lie below the stored rows and the source's rows.
     beginInsertRows(QModelIndex(), rows_, rows - 1);
     rows_ = rows;
-    cells_.resize(Offset(rows_, 0));
-    unread_.resize(cells_.size(), false);
     endInsertRows();
-  } else {
-    beginRemoveRows(QModelIndex(), rows, rows_ - 1);
-    const std::size_t kept = Offset(rows, 0);
-    unreadCount_ -= static_cast<std::size_t>(
-        std::count(unread_.begin() + static_cast<std::ptrdiff_t>(kept), unread_.end(), true));
-    rows_ = rows;
-    cells_.resize(kept);
-    unread_.resize(kept);
-    if (unreadCount_ == 0) source_ = nullptr;
-    endRemoveRows();
+    return;
   }
+  beginRemoveRows(QModelIndex(), rows, rows_ - 1);
+  rows_ = rows;
+  StoreRows(std::min(storedRows_, rows));
+  sourceLast_ = std::min(sourceLast_, rows - 1);
+  if (sourceFirst_ > sourceLast_) source_ = nullptr;
+  endRemoveRows();
 }
 
 void TStringGridModel::SetColCount(int cols) {
   cols = std::max(0, cols);
   if (cols == cols_) return;
-  // The source counts cells by the present columns; it is done with first.
+  // Every text is read and stored in full first; the source is done with then.
   ReadFromSource(0, rows_ - 1);
+  source_ = nullptr;
   // Each row keeps the texts of the columns that stay.
-  std::vector<QString> cells(static_cast<std::size_t>(rows_) * static_cast<std::size_t>(cols));
+  std::vector<QString> cells(static_cast<std::size_t>(storedRows_) *
+                             static_cast<std::size_t>(cols));
   const int kept = std::min(cols, cols_);
-  for (int row = 0; row < rows_; ++row) {
+  for (int row = 0; row < storedRows_; ++row) {
     for (int col = 0; col < kept; ++col) {
       cells[static_cast<std::size_t>(row) * static_cast<std::size_t>(cols) +
             static_cast<std::size_t>(col)] = std::move(cells_[Offset(row, col)]);
@@ -88,7 +86,10 @@ QString TStringGridModel::Cell(int row, int col) const {
 
 void TStringGridModel::SetCell(int row, int col, const QString& text) {
   if (!Contains(row, col)) return;
-  SetText(Offset(row, col), text);
+  StoreRows(std::max(storedRows_, row + 1));
+  const std::size_t offset = Offset(row, col);
+  cells_[offset] = text;
+  unread_[offset] = false;
   Announce(row, row, col, col);
 }
 
@@ -96,15 +97,15 @@ void TStringGridModel::SetRowSource(int first, int last, TCellSource source) {
   first = std::max(first, 0);
   last = std::min(last, rows_ - 1);
   if (first > last || cols_ == 0) return;
-  // Cells still waiting for the previous source outside these rows keep its texts.
-  ReadFromSource(0, first - 1);
-  ReadFromSource(last + 1, rows_ - 1);
+  // Rows of the previous source outside these keep its texts.
+  ReadFromSource(sourceFirst_, std::min(sourceLast_, first - 1));
+  ReadFromSource(std::max(sourceFirst_, last + 1), sourceLast_);
   source_ = std::move(source);
-  const std::size_t begin = Offset(first, 0);
-  const std::size_t end = Offset(last + 1, 0);
-  for (std::size_t offset = begin; offset < end; ++offset) {
+  sourceFirst_ = first;
+  sourceLast_ = last;
+  const std::size_t end = Offset(std::min(last + 1, storedRows_), 0);
+  for (std::size_t offset = Offset(first, 0); offset < end; ++offset) {
     cells_[offset] = QString();
-    if (!unread_[offset]) ++unreadCount_;
     unread_[offset] = true;
   }
   Announce(first, last, 0, cols_ - 1);
@@ -124,30 +125,44 @@ bool TStringGridModel::Contains(int row, int col) const {
   return row >= 0 && row < rows_ && col >= 0 && col < cols_;
 }
 
+bool TStringGridModel::FromSource(int row) const {
+  return source_ && row >= sourceFirst_ && row <= sourceLast_;
+}
+
 std::size_t TStringGridModel::Offset(int row, int col) const {
   return static_cast<std::size_t>(row) * static_cast<std::size_t>(cols_) +
          static_cast<std::size_t>(col);
 }
 
 const QString& TStringGridModel::Text(int row, int col) const {
+  static const QString none;
+  if (row >= storedRows_) {
+    if (!FromSource(row)) return none;
+    StoreRows(row + 1);
+  }
   const std::size_t offset = Offset(row, col);
   if (unread_[offset]) {
     cells_[offset] = source_(row, col);
     unread_[offset] = false;
-    if (--unreadCount_ == 0) source_ = nullptr;
   }
   return cells_[offset];
 }
 
-void TStringGridModel::SetText(std::size_t offset, const QString& text) {
-  cells_[offset] = text;
-  if (!unread_[offset]) return;
-  unread_[offset] = false;
-  if (--unreadCount_ == 0) source_ = nullptr;
+void TStringGridModel::StoreRows(int rows) const {
+  const int before = storedRows_;
+  storedRows_ = rows;
+  cells_.resize(Offset(rows, 0));
+  unread_.resize(cells_.size(), false);
+  for (int row = before; row < rows; ++row) {
+    if (!FromSource(row)) continue;
+    std::fill(unread_.begin() + static_cast<std::ptrdiff_t>(Offset(row, 0)),
+              unread_.begin() + static_cast<std::ptrdiff_t>(Offset(row + 1, 0)), true);
+  }
 }
 
 void TStringGridModel::ReadFromSource(int firstRow, int lastRow) {
-  for (int row = firstRow; row <= lastRow && unreadCount_ > 0; ++row) {
+  if (!source_) return;
+  for (int row = firstRow; row <= lastRow; ++row) {
     for (int col = 0; col < cols_; ++col) static_cast<void>(Text(row, col));
   }
 }

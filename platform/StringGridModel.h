@@ -38,18 +38,23 @@ class TStringGridModel final : public QAbstractTableModel {
 
  private:
   bool Contains(int row, int col) const;
+  bool FromSource(int row) const;
   std::size_t Offset(int row, int col) const;
   const QString& Text(int row, int col) const;
-  void SetText(std::size_t offset, const QString& text);
+  void StoreRows(int rows) const;
   void ReadFromSource(int firstRow, int lastRow);
   void Announce(int firstRow, int lastRow, int firstCol, int lastCol);
 
   int rows_ = 0;
   int cols_ = 0;
-  // Row after row; a cell still to be read from source_ is marked in unread_.
+  // The texts of the first storedRows_ rows, row after row; a cell still to be read
+  // from the source is marked in unread_. Rows further down are stored only when a
+  // text is set or read there: a long list keeps only what was shown.
+  mutable int storedRows_ = 0;
   mutable std::vector<QString> cells_;
   mutable std::vector<bool> unread_;
-  mutable std::size_t unreadCount_ = 0;
-  mutable TCellSource source_;
+  TCellSource source_;
+  int sourceFirst_ = 0;  // the rows the source is for; none when source_ is empty
+  int sourceLast_ = -1;
   std::vector<QString> headers_;
 };

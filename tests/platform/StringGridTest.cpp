@@ -177,6 +177,18 @@ TEST_F(StringGridTest, RowTextsAreReadWhenFirstAskedFor) {
   EXPECT_EQ(grid_.Cell(2, 20), QString());
   grid_.SetRowCount(30);
   EXPECT_EQ(grid_.Cell(0, 25), QString());  // new rows are empty, not read
+
+  // Rows cut off and added again are empty too, however far down.
+  asked.clear();
+  grid_.SetRowTexts(1, 29, text);
+  grid_.SetRowCount(11);
+  grid_.SetRowCount(1001);
+  grid_.SetCell(2, 900, QStringLiteral("far"));
+  EXPECT_EQ(grid_.Cell(2, 900), QStringLiteral("far"));
+  EXPECT_EQ(grid_.Cell(2, 899), QString());
+  EXPECT_EQ(grid_.Cell(0, 20), QString());
+  EXPECT_EQ(grid_.Cell(0, 10), QStringLiteral("0:10"));
+  EXPECT_EQ(asked, (std::vector<QPoint>{{0, 10}}));
 }
 
 TEST_F(StringGridTest, PaintsTheSelectedRowTheGridLinesAndCutsTextAtTheCellEdge) {
