@@ -94,12 +94,15 @@ void BM_ShowMainWindow(benchmark::State& state) {
   }
   state.counters["safes"] = safes;
 }
+// Start-ups take milliseconds, and this machine's speed changes for seconds at a
+// time: many short repetitions, interleaved at random, put both sides of the
+// ratio under the same conditions.
 BENCHMARK(BM_ShowMainWindow)
     ->Arg(0)
     ->Arg(1000)
     ->Unit(benchmark::kMillisecond)
-    ->MinTime(0.5)
-    ->Repetitions(9);
+    ->MinTime(0.1)
+    ->Repetitions(25);
 
 // The program's whole start-up: the five windows created as main() creates
 // them, and the main window shown.
@@ -132,8 +135,8 @@ BENCHMARK(BM_StartProgram)
     ->Arg(0)
     ->Arg(1000)
     ->Unit(benchmark::kMillisecond)
-    ->MinTime(0.5)
-    ->Repetitions(9);
+    ->MinTime(0.1)
+    ->Repetitions(25);
 
 // A directory of one safe whose file holds count accounts of mixed lengths.
 void WriteBenchSafe(std::size_t count) {
