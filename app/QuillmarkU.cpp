@@ -12,7 +12,6 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QScreen>
-#include <QSignalBlocker>
 #include <QStandardPaths>
 #include <QStringDecoder>
 #include <QToolButton>
