@@ -1,5 +1,6 @@
 #include "platform/StringGrid.h"
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -13,6 +14,8 @@
 #include "platform/GridScrollBarStyle.h"
 #include "platform/StringGridModel.h"
 
+namespace {
+
 // Draws a cell as a plain grid does: the selection colour behind the row, the
 // text on one line from the left, cut at the cell's edge, and the grid lines
 // on the cell's right and bottom edges. The style's item painting lays every
@@ -22,8 +25,6 @@
 class TGridCellDelegate final : public QStyledItemDelegate {
  public:
   using QStyledItemDelegate::QStyledItemDelegate;
-
-  void SetGridColor(const QColor& color) { gridColor_ = color; }
 
   void paint(QPainter* painter, const QStyleOptionViewItem& option,
              const QModelIndex& index) const override {
@@ -53,11 +54,7 @@ class TGridCellDelegate final : public QStyledItemDelegate {
           option.palette.color(group, selected ? QPalette::Highlight : QPalette::Window);
       style->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, painter, option.widget);
     }
-    const QRect& r = option.rect;
-    painter->fillRect(QRect(r.right() + 1 - kGridLineWidth, r.top(), kGridLineWidth, r.height()),
-                      gridColor_);
-    painter->fillRect(QRect(r.left(), r.bottom() + 1 - kGridLineWidth, r.width(), kGridLineWidth),
-                      gridColor_);
+    DrawGridLines(painter, option);
   }
 
  private:
@@ -76,16 +73,25 @@ class TGridCellDelegate final : public QStyledItemDelegate {
     return state.testFlag(QStyle::State_Active) ? QPalette::Normal : QPalette::Inactive;
   }
 
-  QColor gridColor_;
+  // The cell's right and bottom pixel lines, in the colour the view would stroke them.
+  static void DrawGridLines(QPainter* painter, const QStyleOptionViewItem& option) {
+    const QStyle* style = option.widget != nullptr ? option.widget->style() : QApplication::style();
+    const QColor color = QColor::fromRgba(static_cast<QRgb>(
+        style->styleHint(QStyle::SH_Table_GridLineColor, &option, option.widget)));
+    const QRect& r = option.rect;
+    painter->fillRect(QRect(r.right() + 1 - kGridLineWidth, r.top(), kGridLineWidth, r.height()),
+                      color);
+    painter->fillRect(QRect(r.left(), r.bottom() + 1 - kGridLineWidth, r.width(), kGridLineWidth),
+                      color);
+  }
 };
 
-TStringGrid::TStringGrid(QWidget* parent)
-    : QTableView(parent),
-      cells_(new TStringGridModel(this)),
-      painter_(new TGridCellDelegate(this)) {
+}  // namespace
+
+TStringGrid::TStringGrid(QWidget* parent) : QTableView(parent), cells_(new TStringGridModel(this)) {
   cells_->SetRowCount(1);
   setModel(cells_);
-  setItemDelegate(painter_);
+  setItemDelegate(new TGridCellDelegate(this));
   setShowGrid(false);  // the cells draw the grid lines
   verticalHeader()->hide();
   verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
@@ -195,15 +201,6 @@ void TStringGrid::keyPressEvent(QKeyEvent* event) {
   const int before = row_;
   QTableView::keyPressEvent(event);
   if (row_ != before) emit RowSelected();
-}
-
-void TStringGrid::paintEvent(QPaintEvent* event) {
-  // The same colour the view would draw its grid lines in.
-  QStyleOptionViewItem option;
-  initViewItemOption(&option);
-  painter_->SetGridColor(QColor::fromRgba(
-      static_cast<QRgb>(style()->styleHint(QStyle::SH_Table_GridLineColor, &option, this))));
-  QTableView::paintEvent(event);
 }
 
 void TStringGrid::ShowCurrentRow() {

@@ -3,7 +3,6 @@
 #include <QTableView>
 #include <functional>
 
-class TGridCellDelegate;
 class TStringGridModel;
 
 // String grid with one fixed header row, as row 0. Rows are numbered as the
@@ -41,7 +40,6 @@ class TStringGrid : public QTableView {
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
-  void paintEvent(QPaintEvent* event) override;
 
  private:
   static int QtRow(int row) { return row - 1; }
@@ -51,7 +49,6 @@ class TStringGrid : public QTableView {
   void QtCurrentRowChanged(int qtRow);
 
   TStringGridModel* cells_;
-  TGridCellDelegate* painter_;
   int row_ = 1;
   bool programChange_ = false;
 };

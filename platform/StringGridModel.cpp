@@ -90,7 +90,7 @@ void TStringGridModel::SetCell(int row, int col, const QString& text) {
   const std::size_t offset = Offset(row, col);
   cells_[offset] = text;
   unread_[offset] = false;
-  Announce(row, row, col, col);
+  emit dataChanged(index(row, col), index(row, col));
 }
 
 void TStringGridModel::SetRowSource(int first, int last, TCellSource source) {
@@ -108,7 +108,7 @@ void TStringGridModel::SetRowSource(int first, int last, TCellSource source) {
     cells_[offset] = QString();
     unread_[offset] = true;
   }
-  Announce(first, last, 0, cols_ - 1);
+  emit dataChanged(index(first, 0), index(last, cols_ - 1));
 }
 
 QString TStringGridModel::Header(int col) const {
@@ -165,10 +165,4 @@ void TStringGridModel::ReadFromSource(int firstRow, int lastRow) {
   for (int row = firstRow; row <= lastRow; ++row) {
     for (int col = 0; col < cols_; ++col) static_cast<void>(Text(row, col));
   }
-}
-
-void TStringGridModel::Announce(int firstRow, int lastRow, int firstCol, int lastCol) {
-  // A long fill blocks the signals and repaints once; the indexes are not even built then.
-  if (signalsBlocked()) return;
-  emit dataChanged(index(firstRow, firstCol), index(lastRow, lastCol));
 }

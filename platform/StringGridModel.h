@@ -43,7 +43,6 @@ class TStringGridModel final : public QAbstractTableModel {
   const QString& Text(int row, int col) const;
   void StoreRows(int rows) const;
   void ReadFromSource(int firstRow, int lastRow);
-  void Announce(int firstRow, int lastRow, int firstCol, int lastCol);
 
   int rows_ = 0;
   int cols_ = 0;
