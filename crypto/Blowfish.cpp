@@ -3,21 +3,21 @@
 #include <cstring>
 #include <string>
 
+#include "crypto/BigEndian.h"
+#include "crypto/BlowfishKernel.h"
 #include "crypto/BlowfishRounds.h"
 #include "crypto/BlowfishTables.h"
 #include "crypto/CryptoError.h"
 #include "crypto/Wipe.h"
 
-using namespace blowfish_rounds;
+using qmk_crypto::ActiveBlowfishKernel;
+using qmk_crypto::blowfish_rounds::DecryptHalves;
+using qmk_crypto::blowfish_rounds::EncryptHalves;
 
 namespace {
 
 // The block every key setup encrypts to make the initial vector when the caller gives none.
 constexpr uint8_t kDefaultVectorBlock[8] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
-
-// Runs the kernel `name` with the fastest index extraction the processor has.
-#define QMK_BF_DISPATCH(name, ...) \
-  (HaveBextr() ? name<BextrIndex>(__VA_ARGS__) : name<PortableIndex>(__VA_ARGS__))
 
 }  // namespace
 
@@ -55,7 +55,7 @@ void TQmk_blowfish::SetKey(const void* key, int32_t sizeInBits, const void* init
     }
     PArray[i] ^= word;
   }
-  QMK_BF_DISPATCH(ExpandKey, PArray, SBoxes);
+  ActiveBlowfishKernel().expandKey(PArray, SBoxes);
 
   if (initialVector != nullptr) {
     std::memcpy(InitialVector, initialVector, sizeof InitialVector);
@@ -79,10 +79,10 @@ void TQmk_blowfish::RestartChain() {
 }
 
 void TQmk_blowfish::EncryptHalvesTo(const uint8_t* in, uint8_t* out) const {
-  uint32_t l = LoadBigEndian(in), r = LoadBigEndian(in + 4);
+  uint32_t l = LoadBigEndian32(in), r = LoadBigEndian32(in + 4);
   EncryptHalves(PArray, SBoxes, l, r);
-  StoreBigEndian(l, out);
-  StoreBigEndian(r, out + 4);
+  StoreBigEndian32(l, out);
+  StoreBigEndian32(r, out + 4);
 }
 
 void TQmk_blowfish::EncryptBlock(const void* in, void* out) {
@@ -94,10 +94,10 @@ void TQmk_blowfish::DecryptBlock(const void* in, void* out) {
   RequireInitialized();
   const auto* src = static_cast<const uint8_t*>(in);
   auto* dst = static_cast<uint8_t*>(out);
-  uint32_t l = LoadBigEndian(src), r = LoadBigEndian(src + 4);
+  uint32_t l = LoadBigEndian32(src), r = LoadBigEndian32(src + 4);
   DecryptHalves(PArray, SBoxes, l, r);
-  StoreBigEndian(l, dst);
-  StoreBigEndian(r, dst + 4);
+  StoreBigEndian32(l, dst);
+  StoreBigEndian32(r, dst + 4);
 }
 
 // A short last piece: in xor E(ChainValue); the chain does not move.
@@ -114,10 +114,10 @@ void TQmk_blowfish::EncryptStream(const void* in, void* out, int32_t count) {
   const auto* src = static_cast<const uint8_t*>(in);
   auto* dst = static_cast<uint8_t*>(out);
   const int32_t whole = count / 8 * 8;
-  uint32_t cl = LoadBigEndian(ChainValue), cr = LoadBigEndian(ChainValue + 4);
-  QMK_BF_DISPATCH(EncryptCbc, PArray, SBoxes, src, dst, count / 8, cl, cr);
-  StoreBigEndian(cl, ChainValue);
-  StoreBigEndian(cr, ChainValue + 4);
+  uint32_t cl = LoadBigEndian32(ChainValue), cr = LoadBigEndian32(ChainValue + 4);
+  ActiveBlowfishKernel().encryptCbc(PArray, SBoxes, src, dst, count / 8, cl, cr);
+  StoreBigEndian32(cl, ChainValue);
+  StoreBigEndian32(cr, ChainValue + 4);
   if (whole < count) EncryptTail(src + whole, dst + whole, count - whole);
 }
 
@@ -127,10 +127,10 @@ void TQmk_blowfish::DecryptStream(const void* in, void* out, int32_t count) {
   const auto* src = static_cast<const uint8_t*>(in);
   auto* dst = static_cast<uint8_t*>(out);
   const int32_t whole = count / 8 * 8;
-  uint32_t cl = LoadBigEndian(ChainValue), cr = LoadBigEndian(ChainValue + 4);
-  QMK_BF_DISPATCH(DecryptCbc, PArray, SBoxes, src, dst, count / 8, cl, cr);
-  StoreBigEndian(cl, ChainValue);
-  StoreBigEndian(cr, ChainValue + 4);
+  uint32_t cl = LoadBigEndian32(ChainValue), cr = LoadBigEndian32(ChainValue + 4);
+  ActiveBlowfishKernel().decryptCbc(PArray, SBoxes, src, dst, count / 8, cl, cr);
+  StoreBigEndian32(cl, ChainValue);
+  StoreBigEndian32(cr, ChainValue + 4);
   // The tail uses the encryption here too: it is a key stream, not a block.
   if (whole < count) EncryptTail(src + whole, dst + whole, count - whole);
 }
@@ -139,7 +139,7 @@ void TQmk_blowfish::EncryptFeedback(const void* in, void* out, int32_t count) {
   RequireInitialized();
   const auto* src = static_cast<const uint8_t*>(in);
   auto* dst = static_cast<uint8_t*>(out);
-  uint64_t chain = (uint64_t{LoadBigEndian(ChainValue)} << 32) | LoadBigEndian(ChainValue + 4);
+  uint64_t chain = LoadBigEndian64(ChainValue);
   for (int32_t i = 0; i < count; ++i) {
     uint32_t l = static_cast<uint32_t>(chain >> 32), r = static_cast<uint32_t>(chain);
     EncryptHalves(PArray, SBoxes, l, r);
@@ -147,15 +147,14 @@ void TQmk_blowfish::EncryptFeedback(const void* in, void* out, int32_t count) {
     dst[i] = cipher;
     chain = (chain << 8) | cipher;
   }
-  StoreBigEndian(static_cast<uint32_t>(chain >> 32), ChainValue);
-  StoreBigEndian(static_cast<uint32_t>(chain), ChainValue + 4);
+  StoreBigEndian64(chain, ChainValue);
 }
 
 void TQmk_blowfish::DecryptFeedback(const void* in, void* out, int32_t count) {
   RequireInitialized();
   const auto* src = static_cast<const uint8_t*>(in);
   auto* dst = static_cast<uint8_t*>(out);
-  uint64_t chain = (uint64_t{LoadBigEndian(ChainValue)} << 32) | LoadBigEndian(ChainValue + 4);
+  uint64_t chain = LoadBigEndian64(ChainValue);
   for (int32_t i = 0; i < count; ++i) {
     uint32_t l = static_cast<uint32_t>(chain >> 32), r = static_cast<uint32_t>(chain);
     EncryptHalves(PArray, SBoxes, l, r);
@@ -163,6 +162,5 @@ void TQmk_blowfish::DecryptFeedback(const void* in, void* out, int32_t count) {
     dst[i] = cipher ^ static_cast<uint8_t>(l >> 24);
     chain = (chain << 8) | cipher;
   }
-  StoreBigEndian(static_cast<uint32_t>(chain >> 32), ChainValue);
-  StoreBigEndian(static_cast<uint32_t>(chain), ChainValue + 4);
+  StoreBigEndian64(chain, ChainValue);
 }

@@ -1,65 +1,23 @@
 #pragma once
 
-// Blowfish's block transform and the loops built on it, for Blowfish.cpp only. Each kernel
-// is a template over the way F takes bits 16-23 of its input, so one build carries a plain
-// version and, on x86-64, one that uses BMI's bextr when the processor has it.
+// Blowfish's block transform and the loops built on it. Every function is a template over
+// the way F takes bits 16-23 of its input, so that a kernel built for a processor with a
+// faster way (see Blowfish_bmi.cpp) gets its own copy of the whole loop, inlined.
 
-#include <bit>
 #include <cstdint>
-#include <cstring>
 
-#define QMK_ALWAYS_INLINE inline __attribute__((always_inline))
+#include "crypto/BigEndian.h"
+#include "crypto/CompilerHints.h"
 
-// Makes the compiler treat `v` as computed here, so it cannot move later xors in front of it.
-#define QMK_OPAQUE(v) __asm__("" : "+r"(v))
-
-namespace blowfish_rounds {
+namespace qmk_crypto::blowfish_rounds {
 
 using SBoxTable = uint32_t[4][256];
-
-QMK_ALWAYS_INLINE uint32_t LoadBigEndian(const uint8_t* p) {
-  uint32_t value;
-  std::memcpy(&value, p, 4);
-  if constexpr (std::endian::native == std::endian::little) value = __builtin_bswap32(value);
-  return value;
-}
-
-QMK_ALWAYS_INLINE void StoreBigEndian(uint32_t value, uint8_t* p) {
-  if constexpr (std::endian::native == std::endian::little) value = __builtin_bswap32(value);
-  std::memcpy(p, &value, 4);
-}
 
 // Bits 16-23: a shift and a zero-extension, one step longer than the other three indexes,
 // and so the longest path through F.
 struct PortableIndex {
   static QMK_ALWAYS_INLINE uint32_t Bits16To23(uint32_t x) { return (x >> 16) & 0xFF; }
 };
-
-#if defined(__x86_64__)
-// The same in one instruction; only for processors with BMI1 (see HaveBextr).
-struct BextrIndex {
-  static QMK_ALWAYS_INLINE uint32_t Bits16To23(uint32_t x) {
-    uint32_t index;
-    __asm__("bextr %2, %1, %0" : "=r"(index) : "r"(x), "r"(0x0810u));  // 8 bits from bit 16
-    return index;
-  }
-};
-#else
-using BextrIndex = PortableIndex;
-#endif
-
-// Whether the processor has BMI1, asked once.
-inline bool HaveBextr() {
-#if defined(__x86_64__)
-  static const bool have = [] {
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("bmi") != 0;
-  }();
-  return have;
-#else
-  return false;
-#endif
-}
 
 template <class Index>
 QMK_ALWAYS_INLINE uint32_t F(const SBoxTable& s, uint32_t x) {
@@ -71,7 +29,7 @@ QMK_ALWAYS_INLINE uint32_t F(const SBoxTable& s, uint32_t x) {
 #define QMK_BF_ROUND(a, b, k) \
   do {                        \
     a ^= p[k];                \
-    QMK_OPAQUE(a);            \
+    ValueBarrier(a);          \
     a ^= F<Index>(s, b);      \
   } while (0)
 #define QMK_BF_WHITEN(a, k) a ^= p[k]
@@ -189,14 +147,14 @@ void EncryptCbc(const uint32_t* p, const SBoxTable& s, const uint8_t* src, uint8
   const uint32_t p17 = p[17], fold = p17 ^ p[0];
   uint32_t x = chainLeft ^ p17, y = chainRight;
   for (; blocks > 0; --blocks, src += 8, dst += 8) {
-    uint32_t inputLeft = LoadBigEndian(src) ^ fold;
-    QMK_OPAQUE(inputLeft);
-    uint32_t l = x ^ inputLeft, r = y ^ LoadBigEndian(src + 4);
+    uint32_t inputLeft = LoadBigEndian32(src) ^ fold;
+    ValueBarrier(inputLeft);
+    uint32_t l = x ^ inputLeft, r = y ^ LoadBigEndian32(src + 4);
     EncryptRounds<Index>(p, s, l, r);
     x = r;
     y = l;
-    StoreBigEndian(x ^ p17, dst);
-    StoreBigEndian(y, dst + 4);
+    StoreBigEndian32(x ^ p17, dst);
+    StoreBigEndian32(y, dst + 4);
   }
   chainLeft = x ^ p17;
   chainRight = y;
@@ -210,29 +168,29 @@ void DecryptCbc(const uint32_t* p, const SBoxTable& s, const uint8_t* src, uint8
                 int32_t blocks, uint32_t& chainLeft, uint32_t& chainRight) {
   uint32_t cl = chainLeft, cr = chainRight;
   for (; blocks >= 4; blocks -= 4, src += 32, dst += 32) {
-    const uint32_t y0l = LoadBigEndian(src), y0r = LoadBigEndian(src + 4);
-    const uint32_t y1l = LoadBigEndian(src + 8), y1r = LoadBigEndian(src + 12);
-    const uint32_t y2l = LoadBigEndian(src + 16), y2r = LoadBigEndian(src + 20);
-    const uint32_t y3l = LoadBigEndian(src + 24), y3r = LoadBigEndian(src + 28);
+    const uint32_t y0l = LoadBigEndian32(src), y0r = LoadBigEndian32(src + 4);
+    const uint32_t y1l = LoadBigEndian32(src + 8), y1r = LoadBigEndian32(src + 12);
+    const uint32_t y2l = LoadBigEndian32(src + 16), y2r = LoadBigEndian32(src + 20);
+    const uint32_t y3l = LoadBigEndian32(src + 24), y3r = LoadBigEndian32(src + 28);
     uint32_t l0 = y0l, r0 = y0r, l1 = y1l, r1 = y1r, l2 = y2l, r2 = y2r, l3 = y3l, r3 = y3r;
     QMK_BF_DECRYPT_BODY(QMK_BF_ROUND_X4, QMK_BF_WHITEN_X4, l, r);
-    StoreBigEndian(r0 ^ cl, dst);
-    StoreBigEndian(l0 ^ cr, dst + 4);
-    StoreBigEndian(r1 ^ y0l, dst + 8);
-    StoreBigEndian(l1 ^ y0r, dst + 12);
-    StoreBigEndian(r2 ^ y1l, dst + 16);
-    StoreBigEndian(l2 ^ y1r, dst + 20);
-    StoreBigEndian(r3 ^ y2l, dst + 24);
-    StoreBigEndian(l3 ^ y2r, dst + 28);
+    StoreBigEndian32(r0 ^ cl, dst);
+    StoreBigEndian32(l0 ^ cr, dst + 4);
+    StoreBigEndian32(r1 ^ y0l, dst + 8);
+    StoreBigEndian32(l1 ^ y0r, dst + 12);
+    StoreBigEndian32(r2 ^ y1l, dst + 16);
+    StoreBigEndian32(l2 ^ y1r, dst + 20);
+    StoreBigEndian32(r3 ^ y2l, dst + 24);
+    StoreBigEndian32(l3 ^ y2r, dst + 28);
     cl = y3l;
     cr = y3r;
   }
   for (; blocks > 0; --blocks, src += 8, dst += 8) {
-    const uint32_t yl = LoadBigEndian(src), yr = LoadBigEndian(src + 4);
+    const uint32_t yl = LoadBigEndian32(src), yr = LoadBigEndian32(src + 4);
     uint32_t l = yl, r = yr;
     DecryptHalves<Index>(p, s, l, r);
-    StoreBigEndian(l ^ cl, dst);
-    StoreBigEndian(r ^ cr, dst + 4);
+    StoreBigEndian32(l ^ cl, dst);
+    StoreBigEndian32(r ^ cr, dst + 4);
     cl = yl;
     cr = yr;
   }
@@ -240,4 +198,4 @@ void DecryptCbc(const uint32_t* p, const SBoxTable& s, const uint8_t* src, uint8
   chainRight = cr;
 }
 
-}  // namespace blowfish_rounds
+}  // namespace qmk_crypto::blowfish_rounds

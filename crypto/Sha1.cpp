@@ -5,18 +5,14 @@
 #include <cstddef>
 #include <cstring>
 
+#include "crypto/BigEndian.h"
 #include "crypto/CryptoError.h"
-#include "crypto/Sha1Compress.h"
+#include "crypto/Sha1Kernel.h"
 #include "crypto/Wipe.h"
 
-namespace {
+using qmk_crypto::ActiveSha1Kernel;
 
-inline void StoreBigEndian(uint32_t value, uint8_t* p) {
-  p[0] = static_cast<uint8_t>(value >> 24);
-  p[1] = static_cast<uint8_t>(value >> 16);
-  p[2] = static_cast<uint8_t>(value >> 8);
-  p[3] = static_cast<uint8_t>(value);
-}
+namespace {
 
 constexpr uint32_t kInitialState[5] = {0x67452301, 0xEFCDAB89, 0x98BADCFE, 0x10325476, 0xC3D2E1F0};
 
@@ -68,7 +64,7 @@ void TQmk_sha1::RequireInitialized() const {
 
 void TQmk_sha1::CompressBuffer() {
   BufferIndex = 0;
-  sha1_compress::Compress(State, Buffer, 1);
+  ActiveSha1Kernel().compress(State, Buffer, 1);
   WipeBytes(Buffer, 0, sizeof Buffer);
 }
 
@@ -97,7 +93,7 @@ void TQmk_sha1::HashUpdate(const void* data, int32_t count) {
   }
   // Whole blocks go straight from the caller's bytes; the empty buffer stays zero.
   if (left >= 64) {
-    sha1_compress::Compress(State, input, left / 64);
+    ActiveSha1Kernel().compress(State, input, left / 64);
     input += left & ~std::size_t{63};
     left &= 63;
   }
@@ -109,10 +105,10 @@ void TQmk_sha1::HashFinish(void* digest) {
   RequireInitialized();
   Buffer[BufferIndex] = 0x80;
   if (BufferIndex >= 56) CompressBuffer();
-  StoreBigEndian(BitCountHigh, Buffer + 56);
-  StoreBigEndian(BitCountLow, Buffer + 60);
+  StoreBigEndian32(BitCountHigh, Buffer + 56);
+  StoreBigEndian32(BitCountLow, Buffer + 60);
   CompressBuffer();
   auto out = static_cast<uint8_t*>(digest);
-  for (int i = 0; i < 5; ++i) StoreBigEndian(State[i], out + 4 * i);
+  for (int i = 0; i < 5; ++i) StoreBigEndian32(State[i], out + 4 * i);
   HashClear();
 }

@@ -6,8 +6,7 @@
 #include <cstring>
 #include <functional>
 
-#include "crypto/BlowfishRounds.h"
-#include "crypto/BlowfishTables.h"
+#include "crypto/BlowfishKernel.h"
 #include "tests/crypto/CryptoTestSupport.h"
 
 namespace {
@@ -145,9 +144,9 @@ TEST(Blowfish, BlocksAgreeWithOpenSslForEveryKeySize) {
   }
 }
 
-// Whole blocks are CBC; a tail of r bytes is xored with E(last cipher block).
-TEST(Blowfish, StreamsAgreeWithOpenSslCbc) {
-  std::mt19937 random(3);
+// Whole blocks are CBC; a tail of r bytes is xored with E(last cipher block). The lengths
+// reach the decryption's four-block loop and each count of blocks left after it.
+void ExpectStreamsAgreeWithOpenSslCbc(std::mt19937& random) {
   for (std::size_t length : {8u, 16u, 24u, 3u, 13u, 61u, 800u, 8191u, 8192u}) {
     const Bytes key = RandomBytes(random, 32);
     const Bytes iv = RandomBytes(random, 8);
@@ -183,6 +182,11 @@ TEST(Blowfish, StreamsAgreeWithOpenSslCbc) {
                    &reference, chain, BF_DECRYPT);
     EXPECT_TRUE(std::equal(referenceDecrypted.begin(), referenceDecrypted.end(), plain.begin()));
   }
+}
+
+TEST(Blowfish, StreamsAgreeWithOpenSslCbc) {
+  std::mt19937 random(3);
+  ExpectStreamsAgreeWithOpenSslCbc(random);
 }
 
 TEST(Blowfish, InvalidKeySizesFailAndLeaveItCleared) {
@@ -384,33 +388,6 @@ TEST(Blowfish, FeedbackRoundTripsAndChains) {
   EXPECT_EQ(cipher.Chain(), ToHex(encrypted.data() + 29, 8));
 }
 
-// The component picks the bextr kernels when the processor has BMI1; both must agree.
-TEST(Blowfish, PortableAndBextrKernelsAgree) {
-  using namespace blowfish_rounds;
-  if (!HaveBextr()) GTEST_SKIP() << "no BMI1 here: the portable kernels are the only ones used";
-  std::mt19937 random(8);
-  struct Schedule {
-    uint32_t p[18];
-    SBoxTable s;
-  } portable, bextr;
-  std::memcpy(&portable, kBlowfishInitialTable, sizeof portable);
-  for (auto& word : portable.p) word ^= static_cast<uint32_t>(random());
-  bextr = portable;
-  ExpandKey<PortableIndex>(portable.p, portable.s);
-  ExpandKey<BextrIndex>(bextr.p, bextr.s);
-  EXPECT_EQ(0, std::memcmp(&portable, &bextr, sizeof portable));
-
-  const Bytes input = RandomBytes(random, 37 * 8);
-  Bytes outPortable(input.size()), outBextr(input.size());
-  const auto run = [&](auto kernel, Bytes& out) {
-    uint32_t chainLeft = 0x01234567, chainRight = 0x89ABCDEF;
-    kernel(portable.p, portable.s, input.data(), out.data(), 37, chainLeft, chainRight);
-    return ToHex(out) + "/" + std::to_string(chainLeft) + "/" + std::to_string(chainRight);
-  };
-  EXPECT_EQ(run(EncryptCbc<PortableIndex>, outPortable), run(EncryptCbc<BextrIndex>, outBextr));
-  EXPECT_EQ(run(DecryptCbc<PortableIndex>, outPortable), run(DecryptCbc<BextrIndex>, outBextr));
-}
-
 TEST(Blowfish, PropertiesAreFixed) {
   BlowfishProbe cipher;
   cipher.SetAlgorithm("DES");
@@ -421,5 +398,39 @@ TEST(Blowfish, PropertiesAreFixed) {
   EXPECT_EQ(cipher.MaxKeySize(), 448);
   EXPECT_EQ(cipher.AlgorithmId, 5);
 }
+
+// Runs the component on one kernel at a time.
+class BlowfishKernel : public testing::TestWithParam<const qmk_crypto::TBlowfishKernel*> {
+ protected:
+  void SetUp() override {
+    qmk_crypto::ForceBlowfishKernelForTesting(GetParam());
+    ASSERT_EQ(&qmk_crypto::ActiveBlowfishKernel(), GetParam());
+  }
+  void TearDown() override { qmk_crypto::ForceBlowfishKernelForTesting(nullptr); }
+};
+
+TEST_P(BlowfishKernel, KeyScheduleEqualsOpenSsl) {
+  static_assert(sizeof(BF_KEY) == sizeof(uint32_t) * (18 + 4 * 256));
+  std::mt19937 random(8);
+  for (std::size_t keyBytes = 1; keyBytes <= 56; ++keyBytes) {
+    const Bytes key = RandomBytes(random, keyBytes);
+    const BF_KEY reference = OpenSslKey(key);
+    BlowfishProbe cipher;
+    KeyWith(cipher, key);
+    EXPECT_EQ(0, std::memcmp(cipher.PArray, reference.P, sizeof cipher.PArray))
+        << keyBytes << "-byte key";
+    EXPECT_EQ(0, std::memcmp(cipher.SBoxes, reference.S, sizeof cipher.SBoxes))
+        << keyBytes << "-byte key";
+  }
+}
+
+TEST_P(BlowfishKernel, StreamsAgreeWithOpenSslCbc) {
+  std::mt19937 random(9);
+  ExpectStreamsAgreeWithOpenSslCbc(random);
+}
+
+INSTANTIATE_TEST_SUITE_P(Available, BlowfishKernel,
+                         testing::ValuesIn(qmk_crypto::AvailableBlowfishKernels()),
+                         [](const auto& info) { return std::string(info.param->name); });
 
 }  // namespace

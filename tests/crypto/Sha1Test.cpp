@@ -5,7 +5,7 @@
 
 #include <cstring>
 
-#include "crypto/Sha1Compress.h"
+#include "crypto/Sha1Kernel.h"
 #include "tests/crypto/CryptoTestSupport.h"
 
 namespace {
@@ -67,8 +67,8 @@ TEST(Sha1, PublishedVectors) {
   }
 }
 
-TEST(Sha1, AgreesWithOpenSslInRandomPieces) {
-  std::mt19937 random(1);
+// Messages of every length up to a few blocks and some long ones, fed in random pieces.
+void ExpectAgreesWithOpenSslInRandomPieces(std::mt19937& random) {
   std::vector<std::size_t> lengths;
   for (std::size_t n = 0; n <= 200; ++n) lengths.push_back(n);
   for (std::size_t n : {4095u, 65536u, 100003u}) lengths.push_back(n);
@@ -94,15 +94,9 @@ TEST(Sha1, AgreesWithOpenSslInRandomPieces) {
   }
 }
 
-// The component runs the BMI2 build of the compression where the processor has it.
-TEST(Sha1, PortableAndBmi2CompressionAgree) {
-  if (!sha1_compress::HaveBmi2()) GTEST_SKIP() << "no BMI2 here: only the portable build runs";
-  std::mt19937 random(9);
-  const Bytes blocks = RandomBytes(random, 64 * 5);
-  uint32_t portable[5] = {1, 2, 3, 4, 5}, bmi2[5] = {1, 2, 3, 4, 5};
-  sha1_compress::CompressPortable(portable, blocks.data(), 5);
-  sha1_compress::CompressBmi2(bmi2, blocks.data(), 5);
-  EXPECT_EQ(0, std::memcmp(portable, bmi2, sizeof portable));
+TEST(Sha1, AgreesWithOpenSslInRandomPieces) {
+  std::mt19937 random(1);
+  ExpectAgreesWithOpenSslInRandomPieces(random);
 }
 
 TEST(Sha1, BitCountCarriesIntoHighWord) {
@@ -200,5 +194,24 @@ TEST(Sha1, PropertiesAreFixed) {
   EXPECT_EQ(sha.AlgorithmId, 2);
   EXPECT_TRUE(sha.AllCleared());
 }
+
+// Runs the component on one compression kernel at a time.
+class Sha1Kernel : public testing::TestWithParam<const qmk_crypto::TSha1Kernel*> {
+ protected:
+  void SetUp() override {
+    qmk_crypto::ForceSha1KernelForTesting(GetParam());
+    ASSERT_EQ(&qmk_crypto::ActiveSha1Kernel(), GetParam());
+  }
+  void TearDown() override { qmk_crypto::ForceSha1KernelForTesting(nullptr); }
+};
+
+TEST_P(Sha1Kernel, AgreesWithOpenSslInRandomPieces) {
+  std::mt19937 random(9);
+  ExpectAgreesWithOpenSslInRandomPieces(random);
+}
+
+INSTANTIATE_TEST_SUITE_P(Available, Sha1Kernel,
+                         testing::ValuesIn(qmk_crypto::AvailableSha1Kernels()),
+                         [](const auto& info) { return std::string(info.param->name); });
 
 }  // namespace

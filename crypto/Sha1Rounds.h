@@ -1,22 +1,20 @@
-// SHA-1's compression function (FIPS 180-1), for Sha1.cpp.
-#include "crypto/Sha1Compress.h"
+#pragma once
+
+// SHA-1's compression function (FIPS 180-1), shared by the kernels in Sha1Kernel.cpp and
+// Sha1_bmi2.cpp.
 
 #include <bit>
+#include <cstddef>
+#include <cstdint>
 
+#include "crypto/BigEndian.h"
+#include "crypto/CompilerHints.h"
 #include "crypto/Wipe.h"
 
-#define QMK_ALWAYS_INLINE inline __attribute__((always_inline))
-
-namespace sha1_compress {
-
-namespace {
-
-QMK_ALWAYS_INLINE uint32_t LoadBigEndian(const uint8_t* p) {
-  return (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | uint32_t{p[3]};
-}
+namespace qmk_crypto::sha1_rounds {
 
 // The 80 message words run through a window of 16: W[t] lives in w[t & 15].
-#define QMK_W_LOAD(t) w[t] = LoadBigEndian(block + 4 * (t))
+#define QMK_W_LOAD(t) w[t] = LoadBigEndian32(block + 4 * (t))
 #define QMK_W_NEXT(t) \
   (w[(t)&15] = std::rotl(w[((t) + 13) & 15] ^ w[((t) + 8) & 15] ^ w[((t) + 2) & 15] ^ w[(t)&15], 1))
 
@@ -53,9 +51,9 @@ QMK_ALWAYS_INLINE uint32_t LoadBigEndian(const uint8_t* p) {
   R(c, d, e, a, b, (t) + 3); \
   R(b, c, d, e, a, (t) + 4)
 
-// The compression loop, built twice below: once for any processor, once with BMI2's
-// non-destructive rotate, which saves a copy in every step.
-QMK_ALWAYS_INLINE void CompressBody(uint32_t state[5], const uint8_t* block, std::size_t blocks) {
+// The compression over whole blocks; it wipes its message words before returning. Always
+// inlined, so each kernel file compiles its own copy for its own processor.
+QMK_ALWAYS_INLINE void CompressBlocks(uint32_t state[5], const uint8_t* block, std::size_t blocks) {
   uint32_t w[16];
   for (; blocks > 0; --blocks, block += 64) {
     uint32_t a = state[0], b = state[1], c = state[2], d = state[3], e = state[4];
@@ -88,41 +86,4 @@ QMK_ALWAYS_INLINE void CompressBody(uint32_t state[5], const uint8_t* block, std
   WipeBytes(w, 0, sizeof w);
 }
 
-}  // namespace
-
-void CompressPortable(uint32_t state[5], const uint8_t* block, std::size_t blocks) {
-  CompressBody(state, block, blocks);
-}
-
-#if defined(__x86_64__)
-__attribute__((target("bmi2"))) void CompressBmi2(uint32_t state[5], const uint8_t* block,
-                                                  std::size_t blocks) {
-  CompressBody(state, block, blocks);
-}
-
-bool HaveBmi2() {
-  static const bool have = [] {
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("bmi2") != 0;
-  }();
-  return have;
-}
-#else
-void CompressBmi2(uint32_t state[5], const uint8_t* block, std::size_t blocks) {
-  CompressBody(state, block, blocks);
-}
-
-bool HaveBmi2() {
-  return false;
-}
-#endif
-
-void Compress(uint32_t state[5], const uint8_t* block, std::size_t blocks) {
-  if (HaveBmi2()) {
-    CompressBmi2(state, block, blocks);
-  } else {
-    CompressPortable(state, block, blocks);
-  }
-}
-
-}  // namespace sha1_compress
+}  // namespace qmk_crypto::sha1_rounds

@@ -1,0 +1,22 @@
+#include "crypto/CpuFeatures.h"
+
+// GCC and Clang ask an x86 processor through cpuid, with the feature names they define.
+#if (defined(__GNUC__) || defined(__clang__)) && (defined(__x86_64__) || defined(__i386__))
+#define QMK_CPU_SUPPORTS(name) (__builtin_cpu_init(), __builtin_cpu_supports(name) != 0)
+#else
+#define QMK_CPU_SUPPORTS(name) false
+#endif
+
+namespace qmk_crypto {
+
+bool CpuHasBmi() {
+  static const bool has = QMK_CPU_SUPPORTS("bmi");
+  return has;
+}
+
+bool CpuHasBmi2() {
+  static const bool has = QMK_CPU_SUPPORTS("bmi2");
+  return has;
+}
+
+}  // namespace qmk_crypto
