@@ -17,9 +17,7 @@ namespace {
 
 std::vector<std::string> LinesByLineReader(const std::string& path) {
   qmk_storage::TLineReader reader;
-  char flag = '?';
-  std::string status;
-  QMK_FUZZ_CHECK(reader.Open(path, ContainerPassphrase(), flag, status));
+  QMK_FUZZ_CHECK(reader.Open(path, ContainerPassphrase()).Ok());
   std::vector<std::string> lines;
   for (std::string_view line; reader.NextLine(line);) lines.emplace_back(line);
   return lines;

@@ -2,6 +2,7 @@
 // itself) followed by the text, Blowfish-CBC encrypted under a key derived with SHA-1.
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <algorithm>
 #include <array>
@@ -17,6 +18,7 @@
 #include "storage/ContainerText.h"
 #include "storage/QuillmarkFileAccessU.h"
 #include "storage/TextRules.h"
+#include "storage/Writing.h"
 
 using namespace qmk_storage;
 
@@ -38,16 +40,12 @@ TQmk_blowfish*& SharedCipher() {
   return cipher;
 }
 
-void ReportInfo(const std::string& text) {
-  if (InfoReporter()) {
-    InfoReporter()(text);
-  } else {
-    std::cerr << text << std::endl;
-  }
-}
-
 QString NativeName(const std::string& fileName) {
   return QFile::decodeName(QByteArray::fromStdString(fileName));
+}
+
+bool FileExists(const std::string& fileName) {
+  return QFileInfo::exists(NativeName(fileName));
 }
 
 // A fixed-size byte area that is wiped when it goes out of scope.
@@ -182,16 +180,25 @@ TQmk_blowfish* SetSharedCipher(TQmk_blowfish* cipher) {
   return std::exchange(SharedCipher(), cipher);
 }
 
-void EncryptToFile(const std::string& text, const std::string& fileName,
-                   const std::string& passphrase) {
+void qmk_storage::ReportInfo(const std::string& text) {
+  if (InfoReporter()) {
+    InfoReporter()(text);
+  } else {
+    std::cerr << text << std::endl;
+  }
+}
+
+std::string qmk_storage::OpenFailureMessage(const std::string& fileName) {
+  return "Unable to open the out file:" + fileName;
+}
+
+bool qmk_storage::WriteContainer(const std::string& text, const std::string& fileName,
+                                 const std::string& passphrase) {
   // The new content goes to a temporary file beside the target and replaces it only
   // once complete, so a failed write leaves the previous file whole.
   QSaveFile file(NativeName(fileName));
   const bool replacing = QFile::exists(file.fileName());
-  if (!OpenSaveFile(file)) {
-    ReportInfo("Unable to open the out file:" + fileName);
-    return;
-  }
+  if (!OpenSaveFile(file)) return false;
   if (!replacing) {
     file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
   }
@@ -221,6 +228,25 @@ void EncryptToFile(const std::string& text, const std::string& fileName,
   if (!CommitSaveFile(file, &reason)) {
     throw EInOutError("Error writing file " + fileName + ": " + reason.toStdString());
   }
+  return true;
+}
+
+bool qmk_storage::EncryptAndWipe(std::string& text, const std::string& fileName) {
+  struct TWipeOnExit {
+    std::string& text;
+    ~TWipeOnExit() { WipeText(text); }
+  } wipe{text};
+  return WriteContainer(text, fileName, ContainerPassphrase());
+}
+
+void EncryptToFile(const std::string& text, const std::string& fileName,
+                   const std::string& passphrase) {
+  WriteReported(fileName, [&] { return WriteContainer(text, fileName, passphrase); });
+}
+
+TWriteResult EncryptToFileResult(const std::string& text, const std::string& fileName,
+                                 const std::string& passphrase) {
+  return WriteResultOf(fileName, [&] { return WriteContainer(text, fileName, passphrase); });
 }
 
 // Reading a container: the file opened, the cipher keyed and the check block compared,
@@ -229,18 +255,14 @@ class qmk_storage::TContainerReader {
  public:
   TContainerReader() : keyGuard_(cipher_) {}
 
-  // False, with the status pair set, when the file cannot be opened or was written
-  // under another passphrase. A file shorter than its check block raises EInOutError.
-  bool Open(const std::string& fileName, const std::string& passphrase, char& StatusFlag,
-            std::string& StatusText) {
-    StatusFlag = '0';
-    StatusText = " ";
+  // Missing or Unreadable when the file cannot be opened or was written under another
+  // passphrase. A file shorter than its check block raises EInOutError.
+  TReadResult Open(const std::string& fileName, const std::string& passphrase) {
     fileName_ = fileName;
     file_.setFileName(NativeName(fileName));
     if (!file_.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
-      StatusFlag = '1';
-      StatusText = StatusMessage("Openen invoerbestand: " + fileName + " lukt niet.");
-      return false;
+      return {FileExists(fileName) ? TReadOutcome::Unreadable : TReadOutcome::Missing,
+              StatusMessage("Openen invoerbestand: " + fileName + " lukt niet.")};
     }
     TWipedBytes<kKeyBlockSize> expected;
     KeyCipher(cipher_, passphrase, expected.data());
@@ -248,11 +270,10 @@ class qmk_storage::TContainerReader {
       throw EInOutError("Read beyond end of file: " + fileName + " is shorter than 32 bytes");
     }
     if (!std::equal(expected.bytes.begin(), expected.bytes.end(), piece_.data())) {
-      StatusFlag = '1';
-      StatusText = StatusMessage("Decryption key incorrect: " + BareFileName(fileName));
-      return false;
+      return {TReadOutcome::Unreadable,
+              StatusMessage("Decryption key incorrect: " + BareFileName(fileName))};
     }
-    return true;
+    return {TReadOutcome::Read, " "};
   }
 
   std::size_t BodySize() const {
@@ -280,10 +301,11 @@ class qmk_storage::TContainerReader {
   std::size_t bytesRead_ = 0;
 };
 
-void qmk_storage::DecryptToPlainText(const std::string& fileName, const std::string& passphrase,
-                                     char& StatusFlag, std::string& StatusText, TPlainText& plain) {
+TReadResult qmk_storage::DecryptToPlainText(const std::string& fileName,
+                                            const std::string& passphrase, TPlainText& plain) {
   TContainerReader reader;
-  if (!reader.Open(fileName, passphrase, StatusFlag, StatusText)) return;
+  TReadResult result = reader.Open(fileName, passphrase);
+  if (!result.Ok()) return result;
   std::string& text = plain.text;
   WipeText(text);
   text.clear();
@@ -294,6 +316,7 @@ void qmk_storage::DecryptToPlainText(const std::string& fileName, const std::str
   plain.lines.clear();
   plain.lines.reserve(lineCount);
   ForEachPiece(text, '|', [&plain](std::string_view line) { plain.lines.push_back(line); });
+  return result;
 }
 
 TLineReader::TLineReader() : reader_(std::make_unique<TContainerReader>()) {}
@@ -302,12 +325,12 @@ TLineReader::~TLineReader() {
   WipeText(pending_);
 }
 
-bool TLineReader::Open(const std::string& fileName, const std::string& passphrase, char& StatusFlag,
-                       std::string& StatusText) {
-  if (!reader_->Open(fileName, passphrase, StatusFlag, StatusText)) return false;
+TReadResult TLineReader::Open(const std::string& fileName, const std::string& passphrase) {
+  TReadResult result = reader_->Open(fileName, passphrase);
+  if (!result.Ok()) return result;
   pending_.reserve(2 * kPieceSize);
   more_ = true;
-  return true;
+  return result;
 }
 
 bool TLineReader::NextLine(std::string_view& line) {
@@ -347,8 +370,10 @@ std::size_t TLineReader::EstimatedLinesLeft() const {
 void DecryptToLines(const std::string& fileName, const std::string& passphrase, char& StatusFlag,
                     std::string& StatusText, std::vector<std::string>& lines) {
   TPlainText plain;
-  DecryptToPlainText(fileName, passphrase, StatusFlag, StatusText, plain);
-  if (StatusFlag != '0') return;
+  const TReadResult result = DecryptToPlainText(fileName, passphrase, plain);
+  StatusFlag = result.Ok() ? '0' : '1';
+  StatusText = result.message;
+  if (!result.Ok()) return;
   std::vector<std::string> pieces;
   pieces.reserve(plain.lines.size());
   for (const std::string_view line : plain.lines) pieces.emplace_back(line);

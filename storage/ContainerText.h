@@ -5,11 +5,13 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <exception>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "storage/FileResults.h"
 #include "storage/TextRules.h"
 
 namespace qmk_storage {
@@ -26,10 +28,10 @@ struct TPlainText {
   std::vector<std::string_view> lines;  // the pieces of text that end in '|'
 };
 
-// DecryptToLines without the copy of each line: the same status pair, and on success
-// the text and its lines in plain; on failure plain is not touched.
-void DecryptToPlainText(const std::string& fileName, const std::string& passphrase,
-                        char& StatusFlag, std::string& StatusText, TPlainText& plain);
+// DecryptToLines without the copy of each line: on success the text and its lines in
+// plain; on failure plain is not touched.
+TReadResult DecryptToPlainText(const std::string& fileName, const std::string& passphrase,
+                               TPlainText& plain);
 
 class TContainerReader;
 
@@ -42,9 +44,8 @@ class TLineReader {
   TLineReader(const TLineReader&) = delete;
   TLineReader& operator=(const TLineReader&) = delete;
 
-  // The status pair as DecryptToLines sets it; true when it is '0'.
-  bool Open(const std::string& fileName, const std::string& passphrase, char& StatusFlag,
-            std::string& StatusText);
+  // Read (message " ") when the lines can be read, else why not.
+  TReadResult Open(const std::string& fileName, const std::string& passphrase);
   // The next line, or false after the last. The view lives until the next call.
   bool NextLine(std::string_view& line);
   // The number of lines still to come, judged from the density of those read so far.
@@ -66,6 +67,26 @@ void MakeRoom(Array& array, const TLineReader& reader) {
   if (array.size() < array.capacity()) return;
   const std::size_t left = reader.EstimatedLinesLeft();
   array.reserve(array.size() + std::max(left + left / 16, array.size() / 16) + 16);
+}
+
+// Runs read(), which returns a TReadResult and may raise an input/output error; an error
+// becomes Unreadable with its message.
+template <typename Read>
+TReadResult ReadResultOf(Read&& read) {
+  try {
+    return read();
+  } catch (const std::exception& error) {
+    return {TReadOutcome::Unreadable, StatusMessage(error.what())};
+  } catch (...) {
+    return {TReadOutcome::Unreadable, "Unknown error while reading"};
+  }
+}
+
+// The status pair that stands for a result: '0' when every line was read, else '1';
+// StatusText is the result's message.
+inline void SetStatusPair(const TReadResult& result, char& StatusFlag, std::string& StatusText) {
+  StatusFlag = result.Ok() ? '0' : '1';
+  StatusText = result.message;
 }
 
 }  // namespace qmk_storage

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "storage/FileResults.h"
 #include "storage/FixedText.h"
 
 class TQmk_blowfish;
@@ -72,3 +73,13 @@ void WriteSafesFile(const std::string& fileName, const QUILLMARKSARRAY& safes);
 void ReadSafeFile(const std::string& fileName, char& StatusFlag, std::string& StatusText,
                   SAFEINFOARRAY& accounts, bool sort);
 void WriteSafeFile(const std::string& fileName, const SAFEINFOARRAY& accounts);
+
+// The same reads and writes with a typed result, for the program's own use. The readers
+// never raise: an input/output error is Unreadable with its message. The writers never
+// show anything: a failure, an unopenable target included, is in the result.
+TReadResult ReadSafesFileResult(const std::string& fileName, QUILLMARKSARRAY& safes);
+TReadResult ReadSafeFileResult(const std::string& fileName, SAFEINFOARRAY& accounts, bool sort);
+TWriteResult EncryptToFileResult(const std::string& text, const std::string& fileName,
+                                 const std::string& passphrase);
+TWriteResult WriteSafesFileResult(const std::string& fileName, const QUILLMARKSARRAY& safes);
+TWriteResult WriteSafeFileResult(const std::string& fileName, const SAFEINFOARRAY& accounts);

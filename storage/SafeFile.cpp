@@ -12,6 +12,7 @@
 #include "storage/ContainerText.h"
 #include "storage/QuillmarkFileAccessU.h"
 #include "storage/TextRules.h"
+#include "storage/Writing.h"
 
 using namespace qmk_storage;
 
@@ -115,7 +116,9 @@ bool FileExists(const std::string& fileName) {
 
 }  // namespace
 
-void WriteSafeFile(const std::string& fileName, const SAFEINFOARRAY& accounts) {
+namespace {
+
+bool WriteAccounts(const std::string& fileName, const SAFEINFOARRAY& accounts) {
   // The older layout has no separator, so an account read from it may hold a '~'; stored,
   // the line would be cut there on reading and lose the rest. Nothing is written then.
   for (const SAFEINFO& account : accounts) {
@@ -136,16 +139,8 @@ void WriteSafeFile(const std::string& fileName, const SAFEINFOARRAY& accounts) {
   text += kVersionLine;
   text += "\r\n";
   for (const SAFEINFO& account : accounts) AppendAccountLine(text, account);
-  try {
-    EncryptToFile(text, fileName, ContainerPassphrase());
-  } catch (...) {
-    WipeText(text);
-    throw;
-  }
-  WipeText(text);
+  return EncryptAndWipe(text, fileName);
 }
-
-namespace {
 
 // Turns the lines of a safe file into accounts, in the order given, and keeps count of
 // the damaged ones by their number in the file.
@@ -168,10 +163,9 @@ class TAccountReader {
     }
   }
 
-  void Report(const std::string& fileName, char& StatusFlag, std::string& StatusText) const {
-    if (damaged_ == 0) return;
-    StatusFlag = '1';
-    StatusText = DamagedLineMessage(firstDamaged_, damaged_, fileName);
+  TReadResult Result(const std::string& fileName) const {
+    if (damaged_ == 0) return {TReadOutcome::Read, " "};
+    return {TReadOutcome::Damaged, DamagedLineMessage(firstDamaged_, damaged_, fileName)};
   }
 
  private:
@@ -185,17 +179,15 @@ bool IsLegacy(std::string_view firstLine) {
   return VersionOf(firstLine) < kCurrentVersion;
 }
 
+const TReadResult kNoSafeInformation{TReadOutcome::Empty, "No safe information found!"};
+
 // In file order each line is cut up as soon as it is decrypted.
-void ReadInFileOrder(const std::string& fileName, char& StatusFlag, std::string& StatusText,
-                     SAFEINFOARRAY& accounts) {
+TReadResult ReadInFileOrder(const std::string& fileName, SAFEINFOARRAY& accounts) {
   TLineReader lines;
-  if (!lines.Open(fileName, ContainerPassphrase(), StatusFlag, StatusText)) return;
+  const TReadResult opened = lines.Open(fileName, ContainerPassphrase());
+  if (!opened.Ok()) return opened;
   std::string_view line;
-  if (!lines.NextLine(line)) {
-    StatusFlag = '1';
-    StatusText = "No safe information found!";
-    return;
-  }
+  if (!lines.NextLine(line)) return kNoSafeInformation;
   const bool legacy = IsLegacy(line);
   TAccountReader reader(accounts, legacy);
   std::size_t lineNumber = 1;
@@ -204,22 +196,17 @@ void ReadInFileOrder(const std::string& fileName, char& StatusFlag, std::string&
     MakeRoom(accounts, lines);
     reader.Read(line, ++lineNumber);
   }
-  reader.Report(fileName, StatusFlag, StatusText);
+  return reader.Result(fileName);
 }
 
 // Sorted, the lines are visited in sorted order where they lie, so that a damaged line
 // is still reported by its number in the file.
-void ReadSorted(const std::string& fileName, char& StatusFlag, std::string& StatusText,
-                SAFEINFOARRAY& accounts) {
+TReadResult ReadSorted(const std::string& fileName, SAFEINFOARRAY& accounts) {
   TPlainText plain;
-  DecryptToPlainText(fileName, ContainerPassphrase(), StatusFlag, StatusText, plain);
-  if (StatusFlag != '0') return;
+  const TReadResult opened = DecryptToPlainText(fileName, ContainerPassphrase(), plain);
+  if (!opened.Ok()) return opened;
   const std::vector<std::string_view>& lines = plain.lines;
-  if (lines.empty()) {
-    StatusFlag = '1';
-    StatusText = "No safe information found!";
-    return;
-  }
+  if (lines.empty()) return kNoSafeInformation;
   const std::vector<std::size_t> order = AnsiSortOrder(lines);
   const bool legacy = IsLegacy(lines[order[0]]);
   TAccountReader reader(accounts, legacy);
@@ -229,19 +216,35 @@ void ReadSorted(const std::string& fileName, char& StatusFlag, std::string& Stat
     if (i + kAhead < order.size()) __builtin_prefetch(lines[order[i + kAhead]].data());
     reader.Read(lines[order[i]], order[i] + 1);
   }
-  reader.Report(fileName, StatusFlag, StatusText);
+  return reader.Result(fileName);
+}
+
+TReadResult ReadAccounts(const std::string& fileName, SAFEINFOARRAY& accounts, bool sort) {
+  accounts.clear();
+  // A new safe has no file until its first account is stored.
+  if (!FileExists(fileName)) return {TReadOutcome::Missing, ""};
+  return sort ? ReadSorted(fileName, accounts) : ReadInFileOrder(fileName, accounts);
 }
 
 }  // namespace
 
+void WriteSafeFile(const std::string& fileName, const SAFEINFOARRAY& accounts) {
+  WriteReported(fileName, [&] { return WriteAccounts(fileName, accounts); });
+}
+
+TWriteResult WriteSafeFileResult(const std::string& fileName, const SAFEINFOARRAY& accounts) {
+  return WriteResultOf(fileName, [&] { return WriteAccounts(fileName, accounts); });
+}
+
 void ReadSafeFile(const std::string& fileName, char& StatusFlag, std::string& StatusText,
                   SAFEINFOARRAY& accounts, bool sort) {
-  accounts.clear();
-  // A new safe has no file until its first account is stored.
-  if (!FileExists(fileName)) return;
-  if (sort) {
-    ReadSorted(fileName, StatusFlag, StatusText, accounts);
-  } else {
-    ReadInFileOrder(fileName, StatusFlag, StatusText, accounts);
-  }
+  const TReadResult result = ReadAccounts(fileName, accounts, sort);
+  // A missing file leaves the status as it was.
+  if (result.outcome != TReadOutcome::Missing) SetStatusPair(result, StatusFlag, StatusText);
+}
+
+TReadResult ReadSafeFileResult(const std::string& fileName, SAFEINFOARRAY& accounts, bool sort) {
+  TReadResult result = ReadResultOf([&] { return ReadAccounts(fileName, accounts, sort); });
+  if (result.outcome == TReadOutcome::Unreadable) accounts.clear();
+  return result;
 }

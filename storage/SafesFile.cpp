@@ -7,6 +7,7 @@
 #include "storage/ContainerText.h"
 #include "storage/QuillmarkFileAccessU.h"
 #include "storage/TextRules.h"
+#include "storage/Writing.h"
 
 using namespace qmk_storage;
 
@@ -50,6 +51,51 @@ bool ParseSafeLine(std::string_view line, SAFEENTRY& entry) {
   return true;
 }
 
+bool WriteDirectory(const std::string& fileName, const QUILLMARKSARRAY& safes) {
+  std::string text;
+  text.reserve(safes.size() * (kLineWidth + 2));
+  for (const SAFEENTRY& safe : safes) {
+    AppendPadded(text, safe.SafeName, kNameWidth);
+    AppendPadded(text, safe.SafeOwner, kOwnerWidth);
+    AppendPadded(text, safe.FileName, kFileNameWidth);
+    AppendPadded(text, safe.SafePassword, kPasswordWidth);
+    text += ZeroPad(safe.Day, 2);
+    text += ZeroPad(safe.Month, 2);
+    text += ZeroPad(safe.Year, 4);
+    text += "\r\n";
+  }
+  return EncryptAndWipe(text, fileName);
+}
+
+// A damaged line is left out and reported; every line that could be read is kept, in
+// order, and the caller protects the file from being overwritten. On any other failure
+// the array is not touched.
+TReadResult ReadDirectory(const std::string& fileName, QUILLMARKSARRAY& safes) {
+  TLineReader lines;
+  const TReadResult opened = lines.Open(fileName, ContainerPassphrase());
+  if (!opened.Ok()) return opened;
+
+  QUILLMARKSARRAY read;
+  std::size_t lineNumber = 0;
+  std::size_t firstDamaged = 0;
+  std::size_t damaged = 0;
+  for (std::string_view line; lines.NextLine(line);) {
+    ++lineNumber;
+    MakeRoom(read, lines);
+    SAFEENTRY& entry = read.emplace_back();
+    if (!ParseSafeLine(line, entry)) {
+      read.pop_back();
+      if (damaged++ == 0) firstDamaged = lineNumber;
+    }
+  }
+  if (lineNumber == 0) return {TReadOutcome::Empty, "No safes files found!"};
+  safes = std::move(read);
+  if (damaged > 0) {
+    return {TReadOutcome::Damaged, DamagedLineMessage(firstDamaged, damaged, fileName)};
+  }
+  return opened;
+}
+
 }  // namespace
 
 std::string ZeroPad(int32_t value, int32_t width) {
@@ -64,55 +110,18 @@ std::string ZeroPad(int32_t value, int32_t width) {
 }
 
 void WriteSafesFile(const std::string& fileName, const QUILLMARKSARRAY& safes) {
-  std::string text;
-  text.reserve(safes.size() * (kLineWidth + 2));
-  for (const SAFEENTRY& safe : safes) {
-    AppendPadded(text, safe.SafeName, kNameWidth);
-    AppendPadded(text, safe.SafeOwner, kOwnerWidth);
-    AppendPadded(text, safe.FileName, kFileNameWidth);
-    AppendPadded(text, safe.SafePassword, kPasswordWidth);
-    text += ZeroPad(safe.Day, 2);
-    text += ZeroPad(safe.Month, 2);
-    text += ZeroPad(safe.Year, 4);
-    text += "\r\n";
-  }
-  try {
-    EncryptToFile(text, fileName, ContainerPassphrase());
-  } catch (...) {
-    WipeText(text);
-    throw;
-  }
-  WipeText(text);
+  WriteReported(fileName, [&] { return WriteDirectory(fileName, safes); });
+}
+
+TWriteResult WriteSafesFileResult(const std::string& fileName, const QUILLMARKSARRAY& safes) {
+  return WriteResultOf(fileName, [&] { return WriteDirectory(fileName, safes); });
 }
 
 void ReadSafesFile(const std::string& fileName, char& StatusFlag, std::string& StatusText,
                    QUILLMARKSARRAY& safes) {
-  TLineReader lines;
-  if (!lines.Open(fileName, ContainerPassphrase(), StatusFlag, StatusText)) return;
+  SetStatusPair(ReadDirectory(fileName, safes), StatusFlag, StatusText);
+}
 
-  // A damaged line is left out and reported; every line that could be read is kept,
-  // in order, and the caller protects the file from being overwritten.
-  QUILLMARKSARRAY read;
-  std::size_t lineNumber = 0;
-  std::size_t firstDamaged = 0;
-  std::size_t damaged = 0;
-  for (std::string_view line; lines.NextLine(line);) {
-    ++lineNumber;
-    MakeRoom(read, lines);
-    SAFEENTRY& entry = read.emplace_back();
-    if (!ParseSafeLine(line, entry)) {
-      read.pop_back();
-      if (damaged++ == 0) firstDamaged = lineNumber;
-    }
-  }
-  if (lineNumber == 0) {
-    StatusFlag = '1';
-    StatusText = "No safes files found!";
-    return;
-  }
-  safes = std::move(read);
-  if (damaged > 0) {
-    StatusFlag = '1';
-    StatusText = DamagedLineMessage(firstDamaged, damaged, fileName);
-  }
+TReadResult ReadSafesFileResult(const std::string& fileName, QUILLMARKSARRAY& safes) {
+  return ReadResultOf([&] { return ReadDirectory(fileName, safes); });
 }

@@ -1,0 +1,25 @@
+#pragma once
+
+// What a read or a write of a data file came to, for the program's own use: the status
+// pair of the readers and the writer's information box say the same in the older way.
+
+#include <string>
+
+enum class TReadOutcome {
+  Read,        // every line was read
+  Missing,     // no file of that name
+  Empty,       // a container without lines: no failure, nothing to show
+  Unreadable,  // cannot be opened, another passphrase, too short, not a regular file
+  Damaged      // some lines could not be read; the others were
+};
+
+struct TReadResult {
+  TReadOutcome outcome = TReadOutcome::Read;
+  std::string message;  // the StatusText of the status pair
+  bool Ok() const { return outcome == TReadOutcome::Read; }
+};
+
+struct TWriteResult {
+  bool ok = true;
+  std::string message;  // why the write failed; names the file
+};

@@ -1,0 +1,49 @@
+#pragma once
+
+// The writers' common path: a container written in one piece, the plain text wiped
+// afterwards, and a failure either shown through the information reporter or handed
+// back to the caller. Internal to storage/.
+
+#include <exception>
+#include <string>
+
+#include "storage/FileResults.h"
+
+namespace qmk_storage {
+
+// Writes the container of text to fileName. False when the target cannot be opened
+// (nothing is written then); a failure while writing raises EInOutError, and the
+// previous file stays whole either way.
+bool WriteContainer(const std::string& text, const std::string& fileName,
+                    const std::string& passphrase);
+
+// WriteContainer under ContainerPassphrase of a plain text that a writer built; the
+// text is wiped however the write ends.
+bool EncryptAndWipe(std::string& text, const std::string& fileName);
+
+// "Unable to open the out file:" directly followed by the name, as the writer reports it.
+std::string OpenFailureMessage(const std::string& fileName);
+// Shows the message through the information reporter (standard error without one).
+void ReportInfo(const std::string& text);
+
+// Runs write(), which returns false when its target cannot be opened, and says how it went.
+template <typename Write>
+TWriteResult WriteResultOf(const std::string& fileName, Write&& write) {
+  try {
+    if (!write()) return {false, OpenFailureMessage(fileName)};
+    return {};
+  } catch (const std::exception& error) {
+    return {false, error.what()};
+  } catch (...) {
+    return {false, "Error writing file " + fileName};
+  }
+}
+
+// The same, with an unopenable target shown through the information reporter and any
+// other failure raised, as the writers have always done.
+template <typename Write>
+void WriteReported(const std::string& fileName, Write&& write) {
+  if (!write()) ReportInfo(OpenFailureMessage(fileName));
+}
+
+}  // namespace qmk_storage
