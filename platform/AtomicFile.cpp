@@ -3,51 +3,68 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QFileInfo>
 #include <QSaveFile>
 #include <cerrno>
 #include <cstring>
 
-namespace {
+TAtomicFile::TAtomicFile(const QString& fileName) : file_(std::make_unique<QSaveFile>(fileName)) {}
 
-bool Fail(QString* errorText, const QString& reason) {
-  if (errorText != nullptr) *errorText = reason;
+TAtomicFile::~TAtomicFile() {
+  if (file_->isOpen()) file_->cancelWriting();  // the temporary file goes with the object
+}
+
+bool TAtomicFile::Fail(const QString& reason) {
+  error_ = reason;
+  if (file_->isOpen()) {
+    file_->cancelWriting();
+    file_->commit();  // removes the temporary file
+  }
   return false;
 }
 
-}  // namespace
-
-bool OpenSaveFile(QSaveFile& file) {
+bool TAtomicFile::Open() {
+  const bool replacing = QFileInfo::exists(file_->fileName());
   // The program has one thread that writes files, so the process-wide mask may be
   // narrowed for the moment the temporary file is made.
   const mode_t mask = umask(077);
-  const bool opened = file.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+  const bool opened = file_->open(QIODevice::WriteOnly | QIODevice::Unbuffered);
   umask(mask);
-  return opened;
+  if (!opened) return Fail(file_->errorString());
+  if (!replacing) file_->setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+  return true;
 }
 
-bool CommitSaveFile(QSaveFile& file, QString* errorText) {
-  if (file.handle() >= 0 && fdatasync(file.handle()) != 0) {
-    const QString reason = QString::fromLocal8Bit(std::strerror(errno));
-    file.cancelWriting();
-    file.commit();  // removes the temporary file
-    return Fail(errorText, reason);
+bool TAtomicFile::Write(const void* data, qint64 count) {
+  const char* bytes = static_cast<const char*>(data);
+  while (count > 0) {
+    const qint64 written = file_->write(bytes, count);
+    if (written <= 0) return Fail(file_->errorString());
+    bytes += written;
+    count -= written;
   }
-  if (!file.commit()) return Fail(errorText, file.errorString());
+  return true;
+}
+
+bool TAtomicFile::Commit(const std::function<void()>& beforeReplace) {
+  if (file_->handle() >= 0 && fdatasync(file_->handle()) != 0) {
+    return Fail(QString::fromLocal8Bit(std::strerror(errno)));
+  }
+  if (beforeReplace && QFileInfo::exists(file_->fileName())) {
+    try {
+      beforeReplace();
+    } catch (...) {
+      Fail(QString());
+      throw;
+    }
+  }
+  if (!file_->commit()) return Fail(file_->errorString());
   return true;
 }
 
 bool WriteFileAtomically(const QString& fileName, const QByteArray& content, QString* errorText) {
-  QSaveFile file(fileName);
-  if (!OpenSaveFile(file)) return Fail(errorText, file.errorString());
-  qint64 written = 0;
-  while (written < content.size()) {
-    const qint64 count = file.write(content.constData() + written, content.size() - written);
-    if (count <= 0) {
-      const QString reason = file.errorString();
-      file.cancelWriting();
-      return Fail(errorText, reason);
-    }
-    written += count;
-  }
-  return CommitSaveFile(file, errorText);
+  TAtomicFile file(fileName);
+  if (file.Open() && file.Write(content.constData(), content.size()) && file.Commit()) return true;
+  if (errorText != nullptr) *errorText = file.ErrorString();
+  return false;
 }

@@ -2,27 +2,46 @@
 
 #include <QByteArray>
 #include <QString>
+#include <functional>
+#include <memory>
 
 class QSaveFile;
 
-// Replaces fileName with content as a whole or not at all: the bytes go to a
-// temporary file in the same folder, which is flushed to disk and renamed over
-// the target only when every byte was written. On failure the previous file is
-// left as it was, false is returned and errorText (if given) says why.
+// A file replaced as a whole or not at all: the bytes go to a temporary file in the same
+// folder, which is flushed to disk and renamed over the target only when every byte was
+// written. On any failure the previous file is left as it was and the temporary file is
+// removed.
 //
-// QSaveFile alone is not enough: when the disk fills up or the file size limit
-// is hit after part of a small write, it commits the truncated file.
+// QSaveFile alone is not enough: when the disk fills up or the file size limit is hit
+// after part of a small write, it commits the truncated file, and its commit goes on when
+// the flush to disk fails.
+class TAtomicFile {
+ public:
+  explicit TAtomicFile(const QString& fileName);
+  ~TAtomicFile();  // an uncommitted write is abandoned
+  TAtomicFile(const TAtomicFile&) = delete;
+  TAtomicFile& operator=(const TAtomicFile&) = delete;
+
+  // Makes the temporary file, readable and writable by the owner only from the moment it
+  // exists; a target that exists passes its mode on, a new one stays private.
+  bool Open();
+  // Writes all count bytes, unbuffered, or abandons the write.
+  bool Write(const void* data, qint64 count);
+  // Flushes the bytes to disk; when the target exists, calls beforeReplace, with the
+  // target still in place; then renames the temporary file over the target. What
+  // beforeReplace throws is passed on, after the temporary file has been removed.
+  bool Commit(const std::function<void()>& beforeReplace = {});
+  // Why the last step failed.
+  QString ErrorString() const { return error_; }
+
+ private:
+  bool Fail(const QString& reason);
+
+  std::unique_ptr<QSaveFile> file_;
+  QString error_;
+};
+
+// Replaces fileName with content through TAtomicFile. False on failure, and errorText
+// (if given) says why.
 bool WriteFileAtomically(const QString& fileName, const QByteArray& content,
                          QString* errorText = nullptr);
-
-// Opens file for unbuffered writing (so that a short write shows in write()'s result),
-// its temporary file readable and writable by the owner only from the moment it is
-// made; QSaveFile gives it the mode of a target that exists. On failure the reason
-// is in file.errorString().
-bool OpenSaveFile(QSaveFile& file);
-
-// Flushes the written bytes to disk and renames the temporary file over the target.
-// QSaveFile's commit alone goes on when the flush fails, replacing the previous file
-// with one that may never reach the disk. On failure the temporary file is removed,
-// the previous file stays, false is returned and errorText (if given) says why.
-bool CommitSaveFile(QSaveFile& file, QString* errorText = nullptr);

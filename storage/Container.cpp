@@ -3,7 +3,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <algorithm>
 #include <array>
 #include <cstdlib>
@@ -88,14 +87,13 @@ class TKeyGuard {
   TQmk_blowfish& cipher_;
 };
 
-void WriteOrThrow(QSaveFile& file, const unsigned char* data, std::size_t count,
+[[noreturn]] void ThrowWriteError(const TAtomicFile& file, const std::string& fileName) {
+  throw EInOutError("Error writing file " + fileName + ": " + file.ErrorString().toStdString());
+}
+
+void WriteOrThrow(TAtomicFile& file, const unsigned char* data, std::size_t count,
                   const std::string& fileName) {
-  if (file.write(reinterpret_cast<const char*>(data), static_cast<qint64>(count)) !=
-      static_cast<qint64>(count)) {
-    const std::string reason = file.errorString().toStdString();
-    file.cancelWriting();
-    throw EInOutError("Error writing file " + fileName + ": " + reason);
-  }
+  if (!file.Write(data, static_cast<qint64>(count))) ThrowWriteError(file, fileName);
 }
 
 // Reads up to count bytes; an error of the operating system raises EInOutError.
@@ -196,12 +194,8 @@ bool qmk_storage::WriteContainer(const std::string& text, const std::string& fil
                                  const std::string& passphrase) {
   // The new content goes to a temporary file beside the target and replaces it only
   // once complete, so a failed write leaves the previous file whole.
-  QSaveFile file(NativeName(fileName));
-  const bool replacing = QFile::exists(file.fileName());
-  if (!OpenSaveFile(file)) return false;
-  if (!replacing) {
-    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-  }
+  TAtomicFile file(NativeName(fileName));
+  if (!file.Open()) return false;
 
   std::unique_ptr<TQmk_blowfish> ownCipher;
   TQmk_blowfish* cipher = SharedCipher();
@@ -224,9 +218,8 @@ bool qmk_storage::WriteContainer(const std::string& text, const std::string& fil
       offset += count;
     } while (offset < text.size());
   }
-  QString reason;
-  if (!CommitSaveFile(file, &reason)) {
-    throw EInOutError("Error writing file " + fileName + ": " + reason.toStdString());
+  if (!file.Commit([&fileName] { CallBeforeReplace(fileName); })) {
+    ThrowWriteError(file, fileName);
   }
   return true;
 }

@@ -59,6 +59,14 @@ TInfoReporter SetInfoReporter(TInfoReporter reporter);
 // with none set, each write uses an instance of its own. Returns the previous one.
 TQmk_blowfish* SetSharedCipher(TQmk_blowfish* cipher);
 
+// Called with the target's name when a write is about to replace an existing data file
+// (after the new content is complete and on disk, with the old file still in place) and
+// before RemoveDataFile deletes one, to keep the old version. When it throws, the write
+// or the deletion is abandoned, the old file stays, and the exception's message is the
+// failure. Returns the previous hook.
+using TBeforeReplace = std::function<void(const std::string& fileName)>;
+TBeforeReplace SetBeforeReplace(TBeforeReplace hook);
+
 void EncryptToFile(const std::string& text, const std::string& fileName,
                    const std::string& passphrase);
 void DecryptToLines(const std::string& fileName, const std::string& passphrase, char& StatusFlag,
@@ -83,3 +91,6 @@ TWriteResult EncryptToFileResult(const std::string& text, const std::string& fil
                                  const std::string& passphrase);
 TWriteResult WriteSafesFileResult(const std::string& fileName, const QUILLMARKSARRAY& safes);
 TWriteResult WriteSafeFileResult(const std::string& fileName, const SAFEINFOARRAY& accounts);
+// Deletes a data file (a destroyed safe's), after the before-replace hook; a file that
+// does not exist is no failure.
+TWriteResult RemoveDataFile(const std::string& fileName);

@@ -21,6 +21,9 @@ bool WriteContainer(const std::string& text, const std::string& fileName,
 // text is wiped however the write ends.
 bool EncryptAndWipe(std::string& text, const std::string& fileName);
 
+// Calls the hook that SetBeforeReplace installed, if any.
+void CallBeforeReplace(const std::string& fileName);
+
 // "Unable to open the out file:" directly followed by the name, as the writer reports it.
 std::string OpenFailureMessage(const std::string& fileName);
 // Shows the message through the information reporter (standard error without one).
