@@ -1,12 +1,53 @@
 #include "platform/AtomicFile.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <cerrno>
 #include <cstring>
+
+namespace {
+
+QString SystemError(int error) {
+  return QString::fromLocal8Bit(std::strerror(error));
+}
+
+}  // namespace
+
+TFileKind FileKindOf(const QString& fileName) {
+  struct stat info {};
+  if (stat(QFile::encodeName(fileName).constData(), &info) != 0) {
+    return errno == ENOENT || errno == ENOTDIR ? TFileKind::Missing : TFileKind::Other;
+  }
+  return S_ISREG(info.st_mode) ? TFileKind::Regular : TFileKind::Other;
+}
+
+bool OpenRegularFile(QFile& file, QString* errorText) {
+  const auto fail = [errorText](const QString& reason) {
+    if (errorText != nullptr) *errorText = reason;
+    return false;
+  };
+  // Without O_NONBLOCK, opening a FIFO waits for a writer; the kind is checked on the
+  // open descriptor, so nothing can be put in the file's place in between.
+  const int fd = open(QFile::encodeName(file.fileName()).constData(),
+                      O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return fail(SystemError(errno));
+  struct stat info {};
+  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    close(fd);
+    return fail(QStringLiteral("not a regular file"));
+  }
+  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  if (!file.open(fd, QIODevice::ReadOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
+    close(fd);
+    return fail(file.errorString());
+  }
+  return true;
+}
 
 TAtomicFile::TAtomicFile(const QString& fileName) : file_(std::make_unique<QSaveFile>(fileName)) {}
 
@@ -48,7 +89,7 @@ bool TAtomicFile::Write(const void* data, qint64 count) {
 
 bool TAtomicFile::Commit(const std::function<void()>& beforeReplace) {
   if (file_->handle() >= 0 && fdatasync(file_->handle()) != 0) {
-    return Fail(QString::fromLocal8Bit(std::strerror(errno)));
+    return Fail(SystemError(errno));
   }
   if (beforeReplace && QFileInfo::exists(file_->fileName())) {
     try {

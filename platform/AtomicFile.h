@@ -5,7 +5,20 @@
 #include <functional>
 #include <memory>
 
+class QFile;
 class QSaveFile;
+
+// Data and settings files: read only when they are regular files, replaced whole.
+
+// What a name stands for, symbolic links followed: nothing, a regular file, or something
+// else (a folder, FIFO, socket or device), which is never read or replaced.
+enum class TFileKind { Missing, Regular, Other };
+TFileKind FileKindOf(const QString& fileName);
+
+// Opens file (its name set) for unbuffered reading when it is a regular file. The open
+// never waits: a FIFO or device is refused before anything is read from it. False, with
+// errorText (if given) saying why, otherwise.
+bool OpenRegularFile(QFile& file, QString* errorText = nullptr);
 
 // A file replaced as a whole or not at all: the bytes go to a temporary file in the same
 // folder, which is flushed to disk and renamed over the target only when every byte was

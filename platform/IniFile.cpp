@@ -175,9 +175,17 @@ QString NameOf(const QString& fileName) {
 
 TIniFile::TIniFile(const QString& fileName) : fileName_(fileName) {}
 
+QString TIniFile::ReadError() const {
+  if (FileKindOf(fileName_) == TFileKind::Missing) return {};
+  QFile file(fileName_);
+  QString reason;
+  if (OpenRegularFile(file, &reason)) return {};
+  return QStringLiteral("Cannot read the settings file %1: %2").arg(NameOf(fileName_), reason);
+}
+
 bool TIniFile::ReadBool(const QString& section, const QString& key, bool def) const {
   QFile file(fileName_);
-  if (!file.open(QIODevice::ReadOnly)) return def;
+  if (!OpenRegularFile(file)) return def;
   const TIniLines lines = SplitLines(file.readAll());
   std::optional<std::pair<size_t, size_t>> range = FindSection(lines, section);
   if (!range) return def;
@@ -190,13 +198,9 @@ bool TIniFile::ReadBool(const QString& section, const QString& key, bool def) co
 
 void TIniFile::WriteBool(const QString& section, const QString& key, bool value) {
   TIniLines lines;
+  if (const QString error = ReadError(); !error.isEmpty()) throw EIniError(error.toStdString());
   QFile existing(fileName_);
-  if (existing.exists()) {
-    if (!existing.open(QIODevice::ReadOnly)) {
-      throw EIniError(QStringLiteral("Cannot read the settings file %1: %2")
-                          .arg(NameOf(fileName_), existing.errorString())
-                          .toStdString());
-    }
+  if (OpenRegularFile(existing)) {
     lines = SplitLines(existing.readAll());
     existing.close();
   }

@@ -2,7 +2,6 @@
 // itself) followed by the text, Blowfish-CBC encrypted under a key derived with SHA-1.
 
 #include <QFile>
-#include <QFileInfo>
 #include <algorithm>
 #include <array>
 #include <cstdlib>
@@ -44,7 +43,7 @@ QString NativeName(const std::string& fileName) {
 }
 
 bool FileExists(const std::string& fileName) {
-  return QFileInfo::exists(NativeName(fileName));
+  return FileKindOf(NativeName(fileName)) != TFileKind::Missing;
 }
 
 // A fixed-size byte area that is wiped when it goes out of scope.
@@ -253,7 +252,7 @@ class qmk_storage::TContainerReader {
   TReadResult Open(const std::string& fileName, const std::string& passphrase) {
     fileName_ = fileName;
     file_.setFileName(NativeName(fileName));
-    if (!file_.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
+    if (!OpenRegularFile(file_)) {
       return {FileExists(fileName) ? TReadOutcome::Unreadable : TReadOutcome::Missing,
               StatusMessage("Openen invoerbestand: " + fileName + " lukt niet.")};
     }

@@ -3,11 +3,12 @@
 // and are stored in the current layout on their next write.
 
 #include <array>
-#include <filesystem>
 #include <string_view>
-#include <system_error>
 #include <utility>
 
+#include <QFile>
+
+#include "platform/AtomicFile.h"
 #include "platform/LocaleCompare.h"
 #include "storage/ContainerText.h"
 #include "storage/QuillmarkFileAccessU.h"
@@ -110,8 +111,7 @@ bool HoldsReservedCharacter(const SAFEINFO& account) {
 }
 
 bool FileExists(const std::string& fileName) {
-  std::error_code error;
-  return std::filesystem::exists(std::filesystem::path(fileName), error);
+  return FileKindOf(QFile::decodeName(QByteArray::fromStdString(fileName))) != TFileKind::Missing;
 }
 
 }  // namespace

@@ -1,12 +1,16 @@
 #include "platform/IniFile.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <optional>
 
+#include "platform/AtomicFile.h"
 #include "tests/platform/FileSizeLimit.h"
 
 namespace {
@@ -170,6 +174,41 @@ TEST_F(IniFileTest, FailedWriteLeavesThePreviousFile) {
   EXPECT_TRUE(thrown);
   EXPECT_EQ(ReadAll(Path()), original);
   EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files), QStringList{QStringLiteral("Quillmrk.ini")});
+}
+
+// A settings file that is a FIFO or a folder is unreadable: reading gives the defaults at
+// once, writing refuses and leaves it; nothing waits on the FIFO. A child process that is
+// ended after a few seconds does the work, so a wait fails the test instead of hanging it.
+TEST_F(IniFileTest, FileThatIsNoRegularFileIsUnreadableAndLeftAlone) {
+  const QString fifo = Path(QStringLiteral("fifo/Quillmrk.ini"));
+  const QString folder = Path(QStringLiteral("folder/Quillmrk.ini"));
+  ASSERT_TRUE(QDir().mkpath(Path(QStringLiteral("fifo"))));
+  ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+  ASSERT_TRUE(QDir().mkpath(folder));
+  for (const QString& fileName : {fifo, folder}) {
+    SCOPED_TRACE(fileName.toStdString());
+    const pid_t child = fork();
+    if (child == 0) {
+      alarm(5);
+      TIniFile ini(fileName);
+      const bool defaults =
+          ini.ReadBool(QStringLiteral("Settings"), QStringLiteral("SortSafe"), true) &&
+          !ini.ReadBool(QStringLiteral("Settings"), QStringLiteral("SortSafe"), false);
+      const bool named = ini.ReadError().contains(fileName);
+      bool refused = false;
+      try {
+        ini.WriteBool(QStringLiteral("Settings"), QStringLiteral("SortSafe"), true);
+      } catch (const EIniError& error) {
+        refused = QString::fromStdString(error.what()).contains(fileName);
+      }
+      _exit(defaults && named && refused ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "waited or did not refuse";
+    EXPECT_EQ(FileKindOf(fileName), TFileKind::Other);
+  }
+  EXPECT_TRUE(TIniFile(Path()).ReadError().isEmpty());  // missing: no failure
 }
 
 }  // namespace
