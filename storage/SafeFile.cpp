@@ -200,21 +200,25 @@ TReadResult ReadInFileOrder(const std::string& fileName, SAFEINFOARRAY& accounts
 }
 
 // Sorted, the lines are visited in sorted order where they lie, so that a damaged line
-// is still reported by its number in the file.
+// is still reported by its number in the file. The first line decides the layout and is
+// never sorted away: a locale may put an account that begins with no-break spaces before
+// the version line's blanks.
 TReadResult ReadSorted(const std::string& fileName, SAFEINFOARRAY& accounts) {
   TPlainText plain;
   const TReadResult opened = DecryptToPlainText(fileName, ContainerPassphrase(), plain);
   if (!opened.Ok()) return opened;
   const std::vector<std::string_view>& lines = plain.lines;
   if (lines.empty()) return kNoSafeInformation;
-  const std::vector<std::size_t> order = AnsiSortOrder(lines);
-  const bool legacy = IsLegacy(lines[order[0]]);
+  const bool legacy = IsLegacy(lines[0]);
+  const std::size_t first = legacy ? 0 : 1;  // the first account line
+  const std::vector<std::string_view> accountLines(lines.begin() + first, lines.end());
+  const std::vector<std::size_t> order = AnsiSortOrder(accountLines);
   TAccountReader reader(accounts, legacy);
-  accounts.reserve(lines.size());
+  accounts.reserve(accountLines.size());
   constexpr std::size_t kAhead = 8;  // the lines lie scattered: fetch them early
-  for (std::size_t i = legacy ? 0 : 1; i < order.size(); ++i) {
-    if (i + kAhead < order.size()) __builtin_prefetch(lines[order[i + kAhead]].data());
-    reader.Read(lines[order[i]], order[i] + 1);
+  for (std::size_t i = 0; i < order.size(); ++i) {
+    if (i + kAhead < order.size()) __builtin_prefetch(accountLines[order[i + kAhead]].data());
+    reader.Read(accountLines[order[i]], first + order[i] + 1);
   }
   return reader.Result(fileName);
 }

@@ -4,6 +4,7 @@
 #include <random>
 
 #include "StorageTestSupport.h"
+#include "platform/LocaleCompare.h"
 #include "storage/QuillmarkFileAccessU.h"
 
 namespace {
@@ -103,6 +104,30 @@ TEST_F(SafeFileTest, SortedReadingOrdersAccountsByTheLocaleIgnoringCase) {
   const TRead unsorted = Read(Path("QMKAAAAA.DAT"), false);
   ASSERT_EQ(unsorted.accounts.size(), 3u);
   EXPECT_EQ(unsorted.accounts[0].Account, "beta");
+}
+
+// The version line stays first whatever the locale puts before blanks: here no-break
+// spaces (0xA0), which the writer keeps, since trimming removes codes up to 32 only.
+TEST_F(SafeFileTest, SortedReadingKeepsTheVersionLineFirst) {
+  const std::string noBreakSpaces(8, '\xA0');
+  const SAFEINFOARRAY accounts = {Account("beta", "b", "", "", 1, 1, 2024, ""),
+                                  Account(noBreakSpaces + "Zed", "z", "", "", 2, 2, 2024, ""),
+                                  Account("Alpha", "a", "", "", 3, 3, 2024, "")};
+  WriteSafeFile(Path("QMKAAAAA.DAT"), accounts);
+  for (const char* name : {"en_US", "de_DE", "ja_JP", "C"}) {
+    SCOPED_TRACE(name);
+    TLocaleGuard locale(name);
+    const TRead read = Read(Path("QMKAAAAA.DAT"), true);
+    EXPECT_EQ(read.flag, '0');
+    EXPECT_EQ(read.status, " ");
+    ASSERT_EQ(read.accounts.size(), 3u);
+    std::vector<std::string> names;
+    for (const SAFEINFO& account : read.accounts) names.push_back(account.Account);
+    std::vector<std::string> sorted = names;
+    SortAnsiLines(sorted);
+    EXPECT_EQ(names, sorted);
+    EXPECT_EQ(std::count(names.begin(), names.end(), noBreakSpaces + "Zed"), 1);
+  }
 }
 
 // Only the first line decides: three characters, after trimming, not below "140"
