@@ -327,36 +327,43 @@ TReadResult TLineReader::Open(const std::string& fileName, const std::string& pa
 
 bool TLineReader::NextLine(std::string_view& line) {
   for (;;) {
-    const void* bar = std::memchr(pending_.data() + next_, '|', pending_.size() - next_);
+    // Bytes before scanned_ are known to hold no line end: a long line is searched once.
+    const std::size_t from = std::max(next_, scanned_);
+    const void* bar = std::memchr(pending_.data() + from, '|', pending_.size() - from);
     if (bar != nullptr) {
       const auto end = static_cast<std::size_t>(static_cast<const char*>(bar) - pending_.data());
       line = std::string_view(pending_).substr(next_, end - next_);
       next_ = end + 1;
-      ++linesRead_;
       return true;
     }
+    scanned_ = pending_.size();
     if (!more_) return false;  // what follows the last line end is no line
     std::memset(pending_.data(), 0, next_);
     pending_.erase(0, next_);
+    scanned_ -= next_;
     next_ = 0;
     if (pending_.capacity() < pending_.size() + kPieceSize) {
-      // A line longer than a piece: move to a larger buffer and wipe the old one.
+      // A line longer than a piece: move to a buffer half as large again and wipe the old
+      // one, so that the two together stay within three times the line.
       std::string larger;
-      larger.reserve(2 * (pending_.size() + kPieceSize));
+      larger.reserve(pending_.size() + pending_.size() / 2 + kPieceSize);
       larger.assign(pending_);
       WipeText(pending_);
       pending_.swap(larger);
     }
-    linesDecrypted_ += reader_->AppendNextPiece(pending_, more_);
+    reader_->AppendNextPiece(pending_, more_);
   }
 }
 
-std::size_t TLineReader::EstimatedLinesLeft() const {
-  const std::size_t bytesRead = reader_->BytesRead();
-  const std::size_t body = std::max(reader_->BodySize(), bytesRead);
-  if (bytesRead == 0) return 0;
-  const std::size_t lines = more_ ? linesDecrypted_ * body / bytesRead + 1 : linesDecrypted_;
-  return lines - std::min(lines, linesRead_);
+std::size_t TLineReader::EstimatedLeft(std::size_t itemsSoFar) const {
+  // The share of the body taken so far: decrypted, less what waits in pending_.
+  const std::size_t waiting = pending_.size() - next_;
+  const std::size_t decrypted = reader_->BytesRead();
+  if (decrypted <= waiting) return 0;
+  const std::size_t taken = decrypted - waiting;
+  const std::size_t body = std::max(reader_->BodySize(), decrypted);
+  return static_cast<std::size_t>(static_cast<double>(itemsSoFar) *
+                                  static_cast<double>(body - taken) / static_cast<double>(taken));
 }
 
 void DecryptToLines(const std::string& fileName, const std::string& passphrase, char& StatusFlag,

@@ -48,24 +48,26 @@ class TLineReader {
   TReadResult Open(const std::string& fileName, const std::string& passphrase);
   // The next line, or false after the last. The view lives until the next call.
   bool NextLine(std::string_view& line);
-  // The number of lines still to come, judged from the density of those read so far.
-  std::size_t EstimatedLinesLeft() const;
+  // How many more items (accounts, safes) the rest of the body holds, judged from the
+  // number made from the part read so far.
+  std::size_t EstimatedLeft(std::size_t itemsSoFar) const;
 
  private:
   std::unique_ptr<TContainerReader> reader_;
-  std::string pending_;  // decrypted text from the start of the next line
-  std::size_t next_ = 0;
+  std::string pending_;      // decrypted text from the start of the next line
+  std::size_t next_ = 0;     // where the next line starts in pending_
+  std::size_t scanned_ = 0;  // pending_ holds no line end from next_ to here
   bool more_ = false;
-  std::size_t linesDecrypted_ = 0;  // line ends in the pieces decrypted so far
-  std::size_t linesRead_ = 0;
 };
 
-// Makes room in an array that receives one element per line before it would grow by
-// itself: doubling would leave a large safe's array up to twice the size it needs.
+// Makes room in an array that receives the items of a file before it would grow by
+// itself: doubling would leave a large safe's array up to twice the size it needs. The
+// guess follows the items made so far, not the lines: lines that give no item (a file of
+// empty lines) reserve nothing.
 template <typename Array>
 void MakeRoom(Array& array, const TLineReader& reader) {
   if (array.size() < array.capacity()) return;
-  const std::size_t left = reader.EstimatedLinesLeft();
+  const std::size_t left = reader.EstimatedLeft(array.size());
   array.reserve(array.size() + std::max(left + left / 16, array.size() / 16) + 16);
 }
 

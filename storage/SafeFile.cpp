@@ -142,25 +142,32 @@ bool WriteAccounts(const std::string& fileName, const SAFEINFOARRAY& accounts) {
   return EncryptAndWipe(text, fileName);
 }
 
-// Turns the lines of a safe file into accounts, in the order given, and keeps count of
-// the damaged ones by their number in the file.
+// Turns the lines of a safe file into accounts and keeps count of the damaged ones by
+// their number in the file.
 class TAccountReader {
  public:
-  TAccountReader(SAFEINFOARRAY& accounts, bool legacy) : accounts_(accounts), legacy_(legacy) {}
+  explicit TAccountReader(bool legacy) : legacy_(legacy) {}
 
-  void Read(std::string_view line, std::size_t lineNumber) {
-    TAccountFields fields;
+  // What the line gives; a damaged line is counted.
+  TLineResult Check(std::string_view line, std::size_t lineNumber, TAccountFields& fields) {
     const TLineResult result =
         legacy_ ? ParseLegacyLine(line, fields) : ParseCurrentLine(line, fields);
-    if (result == TLineResult::Account) {
-      // Braces: clang before 16 cannot build an aggregate from parentheses.
-      accounts_.push_back(SAFEINFO{std::string(fields.account), std::string(fields.userId),
-                                   std::string(fields.password), std::string(fields.url),
-                                   fields.day, fields.month, fields.year,
-                                   std::string(fields.remarks)});
-    } else if (result == TLineResult::Damaged) {
-      if (damaged_++ == 0 || lineNumber < firstDamaged_) firstDamaged_ = lineNumber;
-    }
+    if (result == TLineResult::Damaged && damaged_++ == 0) firstDamaged_ = lineNumber;
+    return result;
+  }
+
+  static void Append(const TAccountFields& fields, SAFEINFOARRAY& accounts) {
+    // Braces: clang before 16 cannot build an aggregate from parentheses.
+    accounts.push_back(SAFEINFO{std::string(fields.account), std::string(fields.userId),
+                                std::string(fields.password), std::string(fields.url), fields.day,
+                                fields.month, fields.year, std::string(fields.remarks)});
+  }
+
+  // A line that Check found to give an account.
+  void Append(std::string_view line, SAFEINFOARRAY& accounts) const {
+    TAccountFields fields;
+    (legacy_ ? ParseLegacyLine(line, fields) : ParseCurrentLine(line, fields));
+    Append(fields, accounts);
   }
 
   TReadResult Result(const std::string& fileName) const {
@@ -169,7 +176,6 @@ class TAccountReader {
   }
 
  private:
-  SAFEINFOARRAY& accounts_;
   bool legacy_;
   std::size_t firstDamaged_ = 0;
   std::size_t damaged_ = 0;
@@ -181,53 +187,100 @@ bool IsLegacy(std::string_view firstLine) {
 
 const TReadResult kNoSafeInformation{TReadOutcome::Empty, "No safe information found!"};
 
-// In file order each line is cut up as soon as it is decrypted.
-TReadResult ReadInFileOrder(const std::string& fileName, SAFEINFOARRAY& accounts) {
-  TLineReader lines;
-  const TReadResult opened = lines.Open(fileName, ContainerPassphrase());
-  if (!opened.Ok()) return opened;
-  std::string_view line;
-  if (!lines.NextLine(line)) return kNoSafeInformation;
-  const bool legacy = IsLegacy(line);
-  TAccountReader reader(accounts, legacy);
+// The lines that give accounts, kept for sorting in blocks that never move, so that the
+// views stay valid and no growing buffer is ever held twice. Lines that give no account
+// are not kept: a file of empty or damaged lines costs nothing to sort.
+class TAccountLines {
+ public:
+  TAccountLines() = default;
+  TAccountLines(const TAccountLines&) = delete;
+  TAccountLines& operator=(const TAccountLines&) = delete;
+  ~TAccountLines() {
+    for (std::string& block : blocks_) WipeText(block);
+  }
+
+  void Add(std::string_view line) {
+    if (blocks_.empty() || blocks_.back().capacity() - blocks_.back().size() < line.size()) {
+      blocks_.emplace_back().reserve(std::max(kBlockSize, line.size()));
+    }
+    std::string& block = blocks_.back();
+    block += line;
+    lines_.push_back(std::string_view(block).substr(block.size() - line.size()));
+  }
+
+  const std::vector<std::string_view>& Lines() const { return lines_; }
+
+ private:
+  static constexpr std::size_t kBlockSize = 64 * 1024;
+  std::vector<std::string> blocks_;
+  std::vector<std::string_view> lines_;
+};
+
+// Each line is cut up as soon as it is decrypted, in file order, so that the whole text
+// is never held and a damaged line is reported by its number in the file.
+TReadResult ReadInFileOrder(TLineReader& lines, std::string_view firstLine, bool legacy,
+                            const std::string& fileName, SAFEINFOARRAY& accounts) {
+  TAccountReader reader(legacy);
+  TAccountFields fields;
+  std::string_view line = firstLine;
   std::size_t lineNumber = 1;
-  if (legacy) reader.Read(line, lineNumber);  // else it is the version line
+  if (legacy && reader.Check(line, lineNumber, fields) == TLineResult::Account) {
+    TAccountReader::Append(fields, accounts);
+  }
   while (lines.NextLine(line)) {
-    MakeRoom(accounts, lines);
-    reader.Read(line, ++lineNumber);
+    if (reader.Check(line, ++lineNumber, fields) == TLineResult::Account) {
+      MakeRoom(accounts, lines);
+      TAccountReader::Append(fields, accounts);
+    }
   }
   return reader.Result(fileName);
 }
 
-// Sorted, the lines are visited in sorted order where they lie, so that a damaged line
-// is still reported by its number in the file. The first line decides the layout and is
-// never sorted away: a locale may put an account that begins with no-break spaces before
-// the version line's blanks.
-TReadResult ReadSorted(const std::string& fileName, SAFEINFOARRAY& accounts) {
-  TPlainText plain;
-  const TReadResult opened = DecryptToPlainText(fileName, ContainerPassphrase(), plain);
-  if (!opened.Ok()) return opened;
-  const std::vector<std::string_view>& lines = plain.lines;
-  if (lines.empty()) return kNoSafeInformation;
-  const bool legacy = IsLegacy(lines[0]);
-  const std::size_t first = legacy ? 0 : 1;  // the first account line
-  const std::vector<std::string_view> accountLines(lines.begin() + first, lines.end());
-  const std::vector<std::size_t> order = AnsiSortOrder(accountLines);
-  TAccountReader reader(accounts, legacy);
-  accounts.reserve(accountLines.size());
-  constexpr std::size_t kAhead = 8;  // the lines lie scattered: fetch them early
+// Sorted: the lines that give accounts are kept and put in the locale's order first, and
+// the accounts made from them in that order, so the lines and the accounts are never
+// held in full at the same time as the sort's own copy.
+TReadResult ReadSorted(TLineReader& lines, std::string_view firstLine, bool legacy,
+                       const std::string& fileName, SAFEINFOARRAY& accounts) {
+  TAccountReader reader(legacy);
+  TAccountLines accountLines;
+  TAccountFields fields;
+  std::string_view line = firstLine;
+  std::size_t lineNumber = 1;
+  if (legacy && reader.Check(line, lineNumber, fields) == TLineResult::Account) {
+    accountLines.Add(line);
+  }
+  while (lines.NextLine(line)) {
+    if (reader.Check(line, ++lineNumber, fields) == TLineResult::Account) accountLines.Add(line);
+  }
+  const std::vector<std::size_t> order = AnsiSortOrder(accountLines.Lines());
+  accounts.reserve(order.size());
+  const std::vector<std::string_view>& sortable = accountLines.Lines();
+  constexpr std::size_t kAhead = 8;  // in sorted order the lines lie scattered: fetch early
   for (std::size_t i = 0; i < order.size(); ++i) {
-    if (i + kAhead < order.size()) __builtin_prefetch(accountLines[order[i + kAhead]].data());
-    reader.Read(accountLines[order[i]], first + order[i] + 1);
+    if (i + kAhead < order.size()) __builtin_prefetch(sortable[order[i + kAhead]].data());
+    reader.Append(sortable[order[i]], accounts);
   }
   return reader.Result(fileName);
+}
+
+// The first line decides the layout and is never sorted away: a locale may put an account
+// that begins with no-break spaces before the version line's blanks.
+TReadResult ReadLines(const std::string& fileName, SAFEINFOARRAY& accounts, bool sort) {
+  TLineReader lines;
+  const TReadResult opened = lines.Open(fileName, ContainerPassphrase());
+  if (!opened.Ok()) return opened;
+  std::string_view firstLine;
+  if (!lines.NextLine(firstLine)) return kNoSafeInformation;
+  const bool legacy = IsLegacy(firstLine);
+  return sort ? ReadSorted(lines, firstLine, legacy, fileName, accounts)
+              : ReadInFileOrder(lines, firstLine, legacy, fileName, accounts);
 }
 
 TReadResult ReadAccounts(const std::string& fileName, SAFEINFOARRAY& accounts, bool sort) {
   accounts.clear();
   // A new safe has no file until its first account is stored.
   if (!FileExists(fileName)) return {TReadOutcome::Missing, ""};
-  return sort ? ReadSorted(fileName, accounts) : ReadInFileOrder(fileName, accounts);
+  return ReadLines(fileName, accounts, sort);
 }
 
 }  // namespace

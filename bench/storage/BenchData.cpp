@@ -76,3 +76,10 @@ std::string SafeFileText(const SAFEINFOARRAY& accounts) {
   }
   return text;
 }
+
+std::string LineBreaks(std::size_t bytes) {
+  std::string text;
+  text.reserve(bytes);
+  while (text.size() + 2 <= bytes) text += "\r\n";
+  return text;
+}

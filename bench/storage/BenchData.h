@@ -14,3 +14,5 @@ SAFEINFOARRAY MakeAccounts(std::size_t count);
 QUILLMARKSARRAY MakeSafes(std::size_t count);
 // The plain text that WriteSafeFile stores for the accounts.
 std::string SafeFileText(const SAFEINFOARRAY& accounts);
+// A plain text of that many bytes made only of CR LF line breaks.
+std::string LineBreaks(std::size_t bytes);

@@ -1,7 +1,9 @@
-// Peak memory of reading a 10,000-account safe, above the reading process's baseline.
+// Peak memory and time of reading a safe, above the reading process's baseline: a
+// realistic safe of 10,000 accounts, and a 64 MB safe made only of line breaks (32
+// million lines that give no account), each in file order and sorted.
 //
-// Run without arguments: writes the safe to a temporary folder, then starts itself once
-// per way of reading, so that each measurement begins in a fresh process. The child
+// Run without arguments: writes the safes to a temporary folder, then starts itself once
+// per safe and way of reading, so that each measurement begins in a fresh process. The child
 // counts the heap in two ways:
 //  - live heap bytes: malloc, calloc, realloc and free of the whole process (Qt and ICU
 //    included) are counted with their usable sizes; the peak is taken above the live
@@ -18,6 +20,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -116,8 +119,8 @@ bool ResetResidentPeak() {
   return static_cast<bool>(clear);
 }
 
-// The child: one read, measured.
-int Measure(const std::string& fileName, bool sort, long long fileSize) {
+// The child: one read, measured; it must give the expected number of accounts.
+int Measure(const std::string& fileName, bool sort, long long fileSize, std::size_t expected) {
   // Warm up what every read needs once (code pages, the collator and its locale data),
   // on a small safe, so that the baseline holds it.
   {
@@ -140,25 +143,53 @@ int Measure(const std::string& fileName, bool sort, long long fileSize) {
   char flag = '?';
   std::string status;
   SAFEINFOARRAY accounts;
+  const auto start = std::chrono::steady_clock::now();
   ReadSafeFile(fileName, flag, status, accounts, sort);
+  const std::chrono::duration<double> seconds = std::chrono::steady_clock::now() - start;
   const long peakResident = StatusKilobytes("VmHWM");
-  if (flag != '0' || accounts.size() != 10000) {
+  if (flag != '0' || accounts.size() != expected) {
     std::printf("read failed\n");
     return 1;
   }
 
   const char* way = sort ? "sorted" : "unsorted";
+  std::printf("%-9s time: %.3f s\n", way, seconds.count());
 #if QMK_COUNT_HEAP
   const long long heap = peakBytes.load() - baselineHeap;
-  std::printf("%-9s live heap peak above baseline: %9lld bytes = %.2fx the file\n", way, heap,
+  std::printf("%-9s live heap peak above baseline: %10lld bytes = %.2fx the file\n", way, heap,
               static_cast<double>(heap) / static_cast<double>(fileSize));
 #endif
   if (residentReset) {
     const long long resident = (peakResident - baselineResident) * 1024LL;
-    std::printf("%-9s resident peak above baseline:  %9lld bytes = %.2fx the file\n", way, resident,
-                static_cast<double>(resident) / static_cast<double>(fileSize));
+    std::printf("%-9s resident peak above baseline:  %10lld bytes = %.2fx the file\n", way,
+                resident, static_cast<double>(resident) / static_cast<double>(fileSize));
   }
   return 0;
+}
+
+long long FileSize(const std::string& fileName) {
+  std::ifstream file(fileName, std::ios::binary | std::ios::ate);
+  return static_cast<long long>(file.tellg());
+}
+
+// Measures each way of reading the file in a fresh process; false if one failed.
+bool MeasureInChildren(const char* program, const std::string& fileName, std::size_t expected) {
+  bool ok = true;
+  for (const char* way : {"unsorted", "sorted"}) {
+    std::fflush(stdout);
+    const pid_t child = fork();
+    if (child == 0) {
+      const std::string size = std::to_string(FileSize(fileName));
+      const std::string count = std::to_string(expected);
+      execl("/proc/self/exe", program, "--measure", fileName.c_str(), way, size.c_str(),
+            count.c_str(), static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) ok = false;
+  }
+  return ok;
 }
 
 }  // namespace
@@ -166,30 +197,20 @@ int Measure(const std::string& fileName, bool sort, long long fileSize) {
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-  if (argc == 5 && std::string(argv[1]) == "--measure") {
-    return Measure(argv[2], std::string(argv[3]) == "sorted", std::atoll(argv[4]));
+  if (argc == 6 && std::string(argv[1]) == "--measure") {
+    return Measure(argv[2], std::string(argv[3]) == "sorted", std::atoll(argv[4]),
+                   static_cast<std::size_t>(std::atoll(argv[5])));
   }
 
   QTemporaryDir dir;
-  const std::string fileName = dir.path().toStdString() + "/QMKBENCH.DAT";
-  WriteSafeFile(fileName, MakeAccounts(10000));
-  std::ifstream file(fileName, std::ios::binary | std::ios::ate);
-  const long long fileSize = static_cast<long long>(file.tellg());
-  std::printf("safe file of 10,000 accounts: %lld bytes\n", fileSize);
-  std::fflush(stdout);
+  const std::string accountsFile = dir.path().toStdString() + "/QMKBENCH.DAT";
+  WriteSafeFile(accountsFile, MakeAccounts(10000));
+  std::printf("safe file of 10,000 accounts: %lld bytes\n", FileSize(accountsFile));
+  bool ok = MeasureInChildren(argv[0], accountsFile, 10000);
 
-  int result = 0;
-  for (const char* way : {"unsorted", "sorted"}) {
-    const pid_t child = fork();
-    if (child == 0) {
-      const std::string size = std::to_string(fileSize);
-      execl("/proc/self/exe", argv[0], "--measure", fileName.c_str(), way, size.c_str(),
-            static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) result = 1;
-  }
-  return result;
+  const std::string breaksFile = dir.path().toStdString() + "/QMKBREAK.DAT";
+  EncryptToFile(LineBreaks(64 << 20), breaksFile, ContainerPassphrase());
+  std::printf("safe file of 64 MB of line breaks: %lld bytes\n", FileSize(breaksFile));
+  ok = MeasureInChildren(argv[0], breaksFile, 0) && ok;
+  return ok ? 0 : 1;
 }

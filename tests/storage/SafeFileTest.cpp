@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <fstream>
 #include <random>
 
 #include "StorageTestSupport.h"
@@ -10,6 +15,15 @@
 namespace {
 
 using SafeFileTest = StorageTest;
+
+// The size of this process's address space.
+std::size_t VirtualMemoryBytes() {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);) {
+    if (line.rfind("VmSize:", 0) == 0) return std::stoul(line.substr(7)) * 1024;
+  }
+  return 0;
+}
 
 SAFEINFO Account(const std::string& account, const std::string& userId, const std::string& password,
                  const std::string& url, int32_t day, int32_t month, int32_t year,
@@ -260,6 +274,38 @@ TEST_F(SafeFileTest, LargeSafeReadsBackInFileOrderAndSorted) {
     const TRead read = Read(Path("QMKAAAAA.DAT"), sort);
     EXPECT_EQ(read.flag, '0');
     ExpectSameAccounts(read.accounts, expected);  // file order is already the sorted order
+  }
+}
+
+// Reading needs memory in proportion to the file whatever it holds: a safe of 4 million
+// empty lines is read, sorted or not, by a child process whose address space may grow by
+// no more than four times the file and a margin.
+TEST_F(SafeFileTest, MemoryOfAReadGrowsWithTheFileNotItsLines) {
+  const std::size_t size = 8 << 20;
+  std::string breaks;
+  breaks.reserve(size);
+  while (breaks.size() < size) breaks += "\r\n";
+  WriteReferenceContainer(Path("QMKAAAAA.DAT"), breaks);
+  for (const bool sort : {false, true}) {
+    SCOPED_TRACE(sort ? "sorted" : "in file order");
+    const pid_t child = fork();
+    if (child == 0) {
+      alarm(30);
+      rlimit limit{};
+      getrlimit(RLIMIT_AS, &limit);
+      limit.rlim_cur = VirtualMemoryBytes() + 4 * size + (16 << 20);
+      setrlimit(RLIMIT_AS, &limit);
+      try {
+        const TRead read = Read(Path("QMKAAAAA.DAT"), sort);
+        _exit(read.flag == '0' && read.accounts.empty() ? 0 : 1);
+      } catch (const std::bad_alloc&) {
+        _exit(2);
+      }
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: read wrong, 2: out of memory";
   }
 }
 
