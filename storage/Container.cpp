@@ -279,10 +279,13 @@ class qmk_storage::TContainerReader {
     cipher_.DecryptStream(piece_.data(), piece_.data(), static_cast<int32_t>(got));
     more = got == kPieceSize;
     bytesRead_ += got;
+    if (got > 0) lastByte_ = piece_.data()[got - 1];
     return AppendBytesAsText(text, piece_.data(), got);
   }
 
   std::size_t BytesRead() const { return bytesRead_; }
+  // True when the body read so far is empty or ends in LF.
+  bool EndsInLineBreak() const { return bytesRead_ == 0 || lastByte_ == '\n'; }
 
  private:
   QFile file_;
@@ -291,6 +294,7 @@ class qmk_storage::TContainerReader {
   TWipedBytes<kPieceSize> piece_;
   std::string fileName_;
   std::size_t bytesRead_ = 0;
+  unsigned char lastByte_ = 0;
 };
 
 TReadResult qmk_storage::DecryptToPlainText(const std::string& fileName,
@@ -353,6 +357,10 @@ bool TLineReader::NextLine(std::string_view& line) {
     }
     reader_->AppendNextPiece(pending_, more_);
   }
+}
+
+bool TLineReader::EndsInLineBreak() const {
+  return !more_ && reader_->EndsInLineBreak();
 }
 
 std::size_t TLineReader::EstimatedLeft(std::size_t itemsSoFar) const {

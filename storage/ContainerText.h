@@ -48,6 +48,9 @@ class TLineReader {
   TReadResult Open(const std::string& fileName, const std::string& passphrase);
   // The next line, or false after the last. The view lives until the next call.
   bool NextLine(std::string_view& line);
+  // Once NextLine has said false: whether the body was empty or ended in a line break.
+  // The writers end every line with CR LF, so text after the last line end is damage.
+  bool EndsInLineBreak() const;
   // How many more items (accounts, safes) the rest of the body holds, judged from the
   // number made from the part read so far.
   std::size_t EstimatedLeft(std::size_t itemsSoFar) const;

@@ -152,8 +152,13 @@ class TAccountReader {
   TLineResult Check(std::string_view line, std::size_t lineNumber, TAccountFields& fields) {
     const TLineResult result =
         legacy_ ? ParseLegacyLine(line, fields) : ParseCurrentLine(line, fields);
-    if (result == TLineResult::Damaged && damaged_++ == 0) firstDamaged_ = lineNumber;
+    if (result == TLineResult::Damaged) CountDamaged(lineNumber);
     return result;
+  }
+
+  // Counts the text after the last line end, the line that lost its end, as damaged.
+  void CheckEnd(const TLineReader& lines, std::size_t lastLineNumber) {
+    if (!lines.EndsInLineBreak()) CountDamaged(lastLineNumber + 1);
   }
 
   static void Append(const TAccountFields& fields, SAFEINFOARRAY& accounts) {
@@ -176,6 +181,10 @@ class TAccountReader {
   }
 
  private:
+  void CountDamaged(std::size_t lineNumber) {
+    if (damaged_++ == 0) firstDamaged_ = lineNumber;
+  }
+
   bool legacy_;
   std::size_t firstDamaged_ = 0;
   std::size_t damaged_ = 0;
@@ -233,6 +242,7 @@ TReadResult ReadInFileOrder(TLineReader& lines, std::string_view firstLine, bool
       TAccountReader::Append(fields, accounts);
     }
   }
+  reader.CheckEnd(lines, lineNumber);
   return reader.Result(fileName);
 }
 
@@ -252,6 +262,7 @@ TReadResult ReadSorted(TLineReader& lines, std::string_view firstLine, bool lega
   while (lines.NextLine(line)) {
     if (reader.Check(line, ++lineNumber, fields) == TLineResult::Account) accountLines.Add(line);
   }
+  reader.CheckEnd(lines, lineNumber);
   const std::vector<std::size_t> order = AnsiSortOrder(accountLines.Lines());
   accounts.reserve(order.size());
   const std::vector<std::string_view>& sortable = accountLines.Lines();
@@ -270,7 +281,10 @@ TReadResult ReadLines(const std::string& fileName, SAFEINFOARRAY& accounts, bool
   const TReadResult opened = lines.Open(fileName, ContainerPassphrase());
   if (!opened.Ok()) return opened;
   std::string_view firstLine;
-  if (!lines.NextLine(firstLine)) return kNoSafeInformation;
+  if (!lines.NextLine(firstLine)) {
+    if (lines.EndsInLineBreak()) return kNoSafeInformation;
+    return {TReadOutcome::Damaged, DamagedLineMessage(1, 1, fileName)};
+  }
   const bool legacy = IsLegacy(firstLine);
   return sort ? ReadSorted(lines, firstLine, legacy, fileName, accounts)
               : ReadInFileOrder(lines, firstLine, legacy, fileName, accounts);

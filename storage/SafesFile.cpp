@@ -88,7 +88,8 @@ TReadResult ReadDirectory(const std::string& fileName, QUILLMARKSARRAY& safes) {
       if (damaged++ == 0) firstDamaged = lineNumber;
     }
   }
-  if (lineNumber == 0) return {TReadOutcome::Empty, "No safes files found!"};
+  if (!lines.EndsInLineBreak() && damaged++ == 0) firstDamaged = lineNumber + 1;
+  if (lineNumber == 0 && damaged == 0) return {TReadOutcome::Empty, "No safes files found!"};
   safes = std::move(read);
   if (damaged > 0) {
     return {TReadOutcome::Damaged, DamagedLineMessage(firstDamaged, damaged, fileName)};

@@ -86,6 +86,57 @@ TEST_F(FileResultsTest, ReadersSayWhatTheReadCameTo) {
   }
 }
 
+// Every line the writers make ends in CR LF, so text after the last line end, or a body
+// that gives no line at all, is a damaged line; only a body without bytes is empty. The
+// lines before it are still read.
+TEST_F(FileResultsTest, ADamagedEndIsDamage) {
+  struct TEndCase {
+    const char* label;
+    std::string text;
+    TReadOutcome outcome;
+    std::string message;
+    std::size_t count;  // entries read
+  };
+  const std::string account = "Bank~a~p~~01~02~2024~~";
+  const TEndCase directoryCases[] = {
+      {"last byte changed", kDirectoryLine + "\r!", TReadOutcome::Damaged,
+       "Damaged line 1 in QMKSAFES.DAT", 0},
+      {"no line end", kDirectoryLine, TReadOutcome::Damaged, "Damaged line 1 in QMKSAFES.DAT", 0},
+      {"second line cut", kDirectoryLine + "\r\n" + kDirectoryLine.substr(0, 50),
+       TReadOutcome::Damaged, "Damaged line 2 in QMKSAFES.DAT", 1},
+      {"a CR alone", "\r", TReadOutcome::Damaged, "Damaged line 1 in QMKSAFES.DAT", 0},
+      {"no bytes", "", TReadOutcome::Empty, "No safes files found!", 0},
+  };
+  const TEndCase safeCases[] = {
+      {"last account without its end", "     140\r\n" + account + "\r\nLast~b~p~~01~02~2024~~",
+       TReadOutcome::Damaged, "Damaged line 3 in QMKABCDE.DAT", 1},
+      {"last byte changed", "     140\r\n" + account + "\r!", TReadOutcome::Damaged,
+       "Damaged line 2 in QMKABCDE.DAT", 0},
+      {"a CR alone", "\r", TReadOutcome::Damaged, "Damaged line 1 in QMKABCDE.DAT", 0},
+      {"no bytes", "", TReadOutcome::Empty, "No safe information found!", 0},
+  };
+  for (const TEndCase& c : directoryCases) {
+    SCOPED_TRACE(std::string("directory, ") + c.label);
+    WriteReferenceContainer(Path("QMKSAFES.DAT"), c.text);
+    QUILLMARKSARRAY safes;
+    const TReadResult result = ReadSafesFileResult(Path("QMKSAFES.DAT"), safes);
+    EXPECT_EQ(result.outcome, c.outcome);
+    EXPECT_EQ(result.message, c.message);
+    EXPECT_EQ(safes.size(), c.count);
+  }
+  for (const TEndCase& c : safeCases) {
+    for (const bool sort : {false, true}) {
+      SCOPED_TRACE(std::string("safe, ") + c.label + (sort ? ", sorted" : ""));
+      WriteReferenceContainer(Path("QMKABCDE.DAT"), c.text);
+      SAFEINFOARRAY accounts;
+      const TReadResult result = ReadSafeFileResult(Path("QMKABCDE.DAT"), accounts, sort);
+      EXPECT_EQ(result.outcome, c.outcome);
+      EXPECT_EQ(result.message, c.message);
+      EXPECT_EQ(accounts.size(), c.count);
+    }
+  }
+}
+
 // The typed writers hand every failure back and show nothing; the others still report an
 // unopenable target through the information reporter.
 TEST_F(FileResultsTest, WritersSayWhetherTheyWrote) {

@@ -226,21 +226,16 @@ TEST_F(SafeFileTest, ContainerWithoutLinesOrOfAnotherPassphraseGivesNoAccounts) 
   }
 }
 
-// Lines without an account name are passed over, and so is a last line without a line
-// end, which is no line at all.
+// Lines without an account name are passed over.
 TEST_F(SafeFileTest, LinesWithoutAccountNameArePassedOver) {
   WriteReferenceContainer(Path("QMKAAAAA.DAT"),
                           "     140\r\n~nobody~pw~~01~02~2024~~\r\n \t~x~~~01~02~2024~~\r\n\r\n"
-                          "Bank~alice~pw~~01~02~2024~~\r\nLast~bob~pw~~01~02~2024~~");
-  const TRead read = Read(Path("QMKAAAAA.DAT"));
-  EXPECT_EQ(read.flag, '0');
-  ExpectSameAccounts(read.accounts, {Account("Bank", "alice", "pw", "", 1, 2, 2024, "")});
-
-  WriteReferenceContainer(Path("QMKAAAAA.DAT"),
-                          "     140\r\nBank~alice~pw~~01~02~2024~~\r\nAlso~bob~pw~~01~02~2024~~");
-  const TRead sorted = Read(Path("QMKAAAAA.DAT"), true);
-  EXPECT_EQ(sorted.flag, '0');
-  ExpectSameAccounts(sorted.accounts, {Account("Bank", "alice", "pw", "", 1, 2, 2024, "")});
+                          "Bank~alice~pw~~01~02~2024~~\r\n");
+  for (const bool sort : {false, true}) {
+    const TRead read = Read(Path("QMKAAAAA.DAT"), sort);
+    EXPECT_EQ(read.flag, '0');
+    ExpectSameAccounts(read.accounts, {Account("Bank", "alice", "pw", "", 1, 2, 2024, "")});
+  }
 }
 
 // Enough accounts for many pieces of the container, lines that straddle them and lines
