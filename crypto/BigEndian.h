@@ -1,23 +1,40 @@
 #pragma once
 
+#include <bit>
 #include <cstdint>
+#include <cstring>
 
 #include "crypto/CompilerHints.h"
 
-// Words stored most significant byte first, as Blowfish and SHA-1 define them. Written byte
-// by byte so that they hold on any processor and with any alignment; compilers turn each into
-// one load or store and a byte swap. Always inlined: a kernel compiled for a newer processor
-// must not leave behind a copy that portable code could end up calling.
+// Words stored most significant byte first, as Blowfish and SHA-1 define them, at any
+// alignment. A whole-word copy and a byte reversal, which compilers turn into one load or
+// store and one bswap; byte-by-byte stores would be merged into far worse code. Always
+// inlined: a kernel compiled for a newer processor must not leave behind a copy that portable
+// code could end up calling.
+
+static_assert(std::endian::native == std::endian::little ||
+              std::endian::native == std::endian::big);
+
+// GCC's and Clang's builtin leaves the loops around it better scheduled than the same swap
+// written out, which they only recognise later.
+QMK_ALWAYS_INLINE constexpr uint32_t ReverseBytes32(uint32_t value) {
+#if defined(__GNUC__) || defined(__clang__)
+  return __builtin_bswap32(value);
+#else
+  return (value << 24) | ((value << 8) & 0x00FF0000u) | ((value >> 8) & 0x0000FF00u) |
+         (value >> 24);
+#endif
+}
 
 QMK_ALWAYS_INLINE uint32_t LoadBigEndian32(const uint8_t* p) {
-  return (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | uint32_t{p[3]};
+  uint32_t value;
+  std::memcpy(&value, p, sizeof value);
+  return std::endian::native == std::endian::little ? ReverseBytes32(value) : value;
 }
 
 QMK_ALWAYS_INLINE void StoreBigEndian32(uint32_t value, uint8_t* p) {
-  p[0] = static_cast<uint8_t>(value >> 24);
-  p[1] = static_cast<uint8_t>(value >> 16);
-  p[2] = static_cast<uint8_t>(value >> 8);
-  p[3] = static_cast<uint8_t>(value);
+  if constexpr (std::endian::native == std::endian::little) value = ReverseBytes32(value);
+  std::memcpy(p, &value, sizeof value);
 }
 
 QMK_ALWAYS_INLINE uint64_t LoadBigEndian64(const uint8_t* p) {
