@@ -1,7 +1,8 @@
 // The safe directory reader on arbitrary plain text in a valid container. Whatever it
 // reads must survive the writer: the entries it keeps, written back and read again,
-// come back the same. A failure leaves the caller's array alone or replaces it with
-// the entries that could be read, never with anything else.
+// come back the same (an entry whose file name is not plain is kept and stays damaged). A failure
+// leaves the caller's array alone or replaces it with the entries that could be read, never with
+// anything else.
 
 #include <string>
 
@@ -60,7 +61,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string againStatus;
   QUILLMARKSARRAY again;
   ReadSafesFile(path, againFlag, againStatus, again);
-  QMK_FUZZ_CHECK(againFlag == '0' || (safes.empty() && againStatus == "No safes files found!"));
+  // A kept entry whose file name is no plain name of the data folder stays damaged.
+  bool plainNames = true;
+  for (const SAFEENTRY& safe : safes) plainNames = plainNames && IsPlainDataFileName(safe.FileName);
+  if (plainNames) {
+    QMK_FUZZ_CHECK(againFlag == '0' || (safes.empty() && againStatus == "No safes files found!"));
+  } else {
+    QMK_FUZZ_CHECK(againStatus.rfind("Damaged line ", 0) == 0);
+  }
   QMK_FUZZ_CHECK(SameSafes(again, safes));
   return 0;
 }

@@ -75,6 +75,12 @@ std::string BytesToText(const unsigned char* buffer, std::size_t count);
 std::vector<std::string> SplitText(const std::string& text, char separator);
 
 std::string ZeroPad(int32_t value, int32_t width);
+// Whether a safe's file name from the directory names a file of the data folder that may
+// be a safe's: not empty after trimming, no '/' or '\', not "." or "..", no control
+// character, and not the directory file or the settings file (in any case). The reader
+// reports a line with any other name as damaged; nothing opens, creates or deletes a
+// file by such a name.
+bool IsPlainDataFileName(const std::string& fileName);
 void ReadSafesFile(const std::string& fileName, char& StatusFlag, std::string& StatusText,
                    QUILLMARKSARRAY& safes);
 void WriteSafesFile(const std::string& fileName, const QUILLMARKSARRAY& safes);

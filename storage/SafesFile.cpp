@@ -1,6 +1,8 @@
 // The safe directory: one 95-column line per safe, name, owner, file name and
 // password left-aligned in their columns, then the date as ddmmyyyy.
 
+#include <algorithm>
+#include <cctype>
 #include <string_view>
 #include <utility>
 
@@ -18,6 +20,10 @@ constexpr std::size_t kOwnerWidth = 20;
 constexpr std::size_t kFileNameWidth = 12;
 constexpr std::size_t kPasswordWidth = 15;
 constexpr std::size_t kLineWidth = 95;
+
+// The two files of the data folder that are no safe's.
+constexpr std::string_view kDirectoryFileName = "QMKSAFES.DAT";
+constexpr std::string_view kSettingsFileName = "Quillmrk.ini";
 
 // First columns of each field, counted from 1.
 constexpr std::size_t kNameColumn = 1;
@@ -68,8 +74,10 @@ bool WriteDirectory(const std::string& fileName, const QUILLMARKSARRAY& safes) {
 }
 
 // A damaged line is left out and reported; every line that could be read is kept, in
-// order, and the caller protects the file from being overwritten. On any other failure
-// the array is not touched.
+// order, and the caller protects the file from being overwritten. A line whose file name
+// is no plain name in the data folder is damaged too, but its entry is kept, so that the
+// safe is listed and the commands can refuse it. On any other failure the array is not
+// touched.
 TReadResult ReadDirectory(const std::string& fileName, QUILLMARKSARRAY& safes) {
   TLineReader lines;
   const TReadResult opened = lines.Open(fileName, ContainerPassphrase());
@@ -83,9 +91,10 @@ TReadResult ReadDirectory(const std::string& fileName, QUILLMARKSARRAY& safes) {
     ++lineNumber;
     MakeRoom(read, lines);
     SAFEENTRY& entry = read.emplace_back();
-    if (!ParseSafeLine(line, entry)) {
-      read.pop_back();
-      if (damaged++ == 0) firstDamaged = lineNumber;
+    const bool parsed = ParseSafeLine(line, entry);
+    if (!parsed) read.pop_back();
+    if ((!parsed || !IsPlainDataFileName(entry.FileName)) && damaged++ == 0) {
+      firstDamaged = lineNumber;
     }
   }
   if (!lines.EndsInLineBreak() && damaged++ == 0) firstDamaged = lineNumber + 1;
@@ -98,6 +107,24 @@ TReadResult ReadDirectory(const std::string& fileName, QUILLMARKSARRAY& safes) {
 }
 
 }  // namespace
+
+bool IsPlainDataFileName(const std::string& fileName) {
+  const std::string_view name = Trimmed(fileName);
+  const auto sameName = [name](std::string_view other) {
+    return name.size() == other.size() &&
+           std::equal(name.begin(), name.end(), other.begin(), [](char a, char b) {
+             return std::tolower(static_cast<unsigned char>(a)) ==
+                    std::tolower(static_cast<unsigned char>(b));
+           });
+  };
+  const auto isControl = [](char c) {
+    return static_cast<unsigned char>(c) < 32 || static_cast<unsigned char>(c) == 127;
+  };
+  return !name.empty() && name != "." && name != ".." &&
+         name.find_first_of("/\\") == std::string_view::npos &&
+         std::none_of(name.begin(), name.end(), isControl) && !sameName(kDirectoryFileName) &&
+         !sameName(kSettingsFileName);
+}
 
 std::string ZeroPad(int32_t value, int32_t width) {
   // Zeros go after a minus sign, so that a negative value still reads back as a number.

@@ -189,4 +189,51 @@ TEST_F(SafesFileTest, DamagedLinesAreReportedAndTheOthersKept) {
   }
 }
 
+TEST(PlainDataFileNameTest, OnlyPlainNamesOfTheDataFolderPass) {
+  struct TCase {
+    std::string name;
+    bool plain;
+  };
+  const TCase cases[] = {
+      {"QMKABCDE.DAT", true},
+      {"QMKABCDE.DAT   ", true},
+      {"x", true},
+      {"", false},
+      {"            ", false},
+      {"../victim", false},
+      {"..", false},
+      {" . ", false},
+      {"a/b", false},
+      {"QMK\\ABCDE", false},
+      {"QMK\tAB.DAT", false},
+      {std::string("QMK\0AB", 6), false},
+      {"QMK\x7F"
+       "AB",
+       false},
+      {"qmksafes.dat", false},
+      {"QUILLMRK.INI ", false},
+  };
+  for (const TCase& c : cases) EXPECT_EQ(IsPlainDataFileName(c.name), c.plain) << c.name;
+}
+
+// A file name from the directory is input: a line whose name is no plain name in the data
+// folder is damaged, and its entry is still listed.
+TEST_F(SafesFileTest, LineWithAFileNameOutsideTheDataFolderIsDamagedButListed) {
+  const std::string first =
+      "First" + Blanks(35) + "Ann" + Blanks(17) + "QMKAAAAA.DAT" + "ONE" + Blanks(12) + "01022024";
+  for (const std::string name : {"../victim   ", "            ", "QMKSAFES.DAT", "Quillmrk.ini",
+                                 "/etc/passwd ", "..          "}) {
+    SCOPED_TRACE(name);
+    const std::string second =
+        "Second" + Blanks(34) + "Bo" + Blanks(18) + name + "TWO" + Blanks(12) + "02032024";
+    WriteReferenceContainer(Path("QMKSAFES.DAT"), first + "\r\n" + second + "\r\n");
+    QUILLMARKSARRAY safes;
+    const TReadResult result = ReadSafesFileResult(Path("QMKSAFES.DAT"), safes);
+    EXPECT_EQ(result.outcome, TReadOutcome::Damaged);
+    EXPECT_EQ(result.message, "Damaged line 2 in QMKSAFES.DAT");
+    ASSERT_EQ(safes.size(), 2u);
+    EXPECT_EQ(safes[1].FileName.str(), name);
+  }
+}
+
 }  // namespace

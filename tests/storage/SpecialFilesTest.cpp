@@ -43,7 +43,9 @@ bool MakeSocket(const std::string& path) {
 // A directory or safe file that is a FIFO, a folder, a socket or a device is unreadable,
 // reported by name and never waited on; a symbolic link to a container still reads.
 TEST_F(SpecialFilesTest, OnlyRegularFilesAreRead) {
-  WriteSafesFile(Path("real-QMKSAFES.DAT"), {SAFEENTRY{}});
+  SAFEENTRY safe;
+  safe.FileName = "QMKABCDE.DAT";
+  WriteSafesFile(Path("real-QMKSAFES.DAT"), {safe});
   WriteSafeFile(Path("real-QMKABCDE.DAT"), {});
   struct TCase {
     const char* label;
