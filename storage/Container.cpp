@@ -161,14 +161,6 @@ std::vector<std::string> SplitKnownCount(const std::string& text, char separator
 
 }  // namespace
 
-std::string ContainerPassphrase() {
-  static const std::string passphrase = [] {
-    const char* setting = std::getenv("QUILLMARK_PASSPHRASE");
-    return std::string(setting != nullptr && *setting != '\0' ? setting : "QUILLMARK SAFE FILES");
-  }();
-  return passphrase;
-}
-
 TInfoReporter SetInfoReporter(TInfoReporter reporter) {
   return std::exchange(InfoReporter(), std::move(reporter));
 }

@@ -47,8 +47,15 @@ struct SAFEINFO {
 using SAFEINFOARRAY = std::vector<SAFEINFO>;
 
 // The passphrase of every container: $QUILLMARK_PASSPHRASE when set and not empty,
-// else the built-in default. Read once, at first use.
+// else the built-in default. The variable is read once, at the first use of any of these
+// three functions, and removed from the environment then, so that no program started
+// later (a browser for an account's URL) inherits it.
 std::string ContainerPassphrase();
+// Replaces the passphrase (for one kept in the desktop's keyring); an empty one gives the
+// default. The previous value is wiped.
+void SetContainerPassphrase(const std::string& passphrase);
+// Whether the passphrase in use came from $QUILLMARK_PASSPHRASE.
+bool ContainerPassphraseFromEnvironment();
 
 // Where the writer's "Unable to open the out file:" message goes. Without a
 // reporter it goes to standard error. Returns the previous reporter.

@@ -350,4 +350,26 @@ TEST(ContainerPassphraseTest, ComesFromTheEnvironmentOrTheDefault) {
   }
 }
 
+// Once read, the passphrase is gone from the environment, so a program started later (here
+// a shell) does not see it; the program can replace it, and an empty one gives the default.
+TEST(ContainerPassphraseTest, LeavesTheEnvironmentAndCanBeReplaced) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        setenv("QUILLMARK_PASSPHRASE", "MY OWN WORDS", 1);
+        const bool fromEnvironment = ContainerPassphraseFromEnvironment();
+        const bool read = ContainerPassphrase() == "MY OWN WORDS";
+        const bool removed = std::getenv("QUILLMARK_PASSPHRASE") == nullptr;
+        const bool notInherited = std::system("test -z \"${QUILLMARK_PASSPHRASE+set}\"") == 0;
+        SetContainerPassphrase("FROM THE KEYRING");
+        const bool replaced =
+            ContainerPassphrase() == "FROM THE KEYRING" && !ContainerPassphraseFromEnvironment();
+        SetContainerPassphrase("");
+        const bool defaulted = ContainerPassphrase() == "QUILLMARK SAFE FILES";
+        std::exit(fromEnvironment && read && removed && notInherited && replaced && defaulted ? 0
+                                                                                              : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
+}
+
 }  // namespace
