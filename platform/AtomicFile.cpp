@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <QFile>
-#include <QFileInfo>
 #include <QSaveFile>
 #include <cerrno>
 #include <cstring>
@@ -65,7 +64,7 @@ bool TAtomicFile::Fail(const QString& reason) {
 }
 
 bool TAtomicFile::Open() {
-  const bool replacing = QFileInfo::exists(file_->fileName());
+  const bool replacing = FileKindOf(file_->fileName()) != TFileKind::Missing;
   // The program has one thread that writes files, so the process-wide mask may be
   // narrowed for the moment the temporary file is made.
   const mode_t mask = umask(077);
@@ -91,7 +90,7 @@ bool TAtomicFile::Commit(const std::function<void()>& beforeReplace) {
   if (file_->handle() >= 0 && fdatasync(file_->handle()) != 0) {
     return Fail(SystemError(errno));
   }
-  if (beforeReplace && QFileInfo::exists(file_->fileName())) {
+  if (beforeReplace && FileKindOf(file_->fileName()) != TFileKind::Missing) {
     try {
       beforeReplace();
     } catch (...) {

@@ -8,11 +8,11 @@
 #include <QLocale>
 #include <QStringView>
 #include <algorithm>
-#include <cstring>
 #include <numeric>
 #include <optional>
 #include <utility>
 
+#include "crypto/Wipe.h"
 #include "platform/AnsiText.h"
 
 namespace {
@@ -46,10 +46,7 @@ class TDecodedLines {
     }
     starts_.push_back(at);
   }
-  ~TDecodedLines() {
-    std::memset(buffer_.data(), 0, buffer_.size() * sizeof(char16_t));
-    __asm__ __volatile__("" : : "r"(buffer_.data()) : "memory");
-  }
+  ~TDecodedLines() { WipeBytes(buffer_.data(), 0, buffer_.size() * sizeof(char16_t)); }
   TDecodedLines(const TDecodedLines&) = delete;
   TDecodedLines& operator=(const TDecodedLines&) = delete;
 

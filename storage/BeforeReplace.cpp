@@ -1,10 +1,10 @@
 // The hook that sees every data file before it is replaced or deleted, and the deletion.
 
 #include <QFile>
-#include <QFileInfo>
 #include <exception>
 #include <utility>
 
+#include "storage/DataFiles.h"
 #include "storage/QuillmarkFileAccessU.h"
 #include "storage/Writing.h"
 
@@ -26,8 +26,8 @@ void qmk_storage::CallBeforeReplace(const std::string& fileName) {
 }
 
 TWriteResult RemoveDataFile(const std::string& fileName) {
-  QFile file(QFile::decodeName(QByteArray::fromStdString(fileName)));
-  if (!QFileInfo::exists(file.fileName())) return {};
+  if (!qmk_storage::DataFileExists(fileName)) return {};
+  QFile file(qmk_storage::NativeName(fileName));
   try {
     qmk_storage::CallBeforeReplace(fileName);
   } catch (const std::exception& error) {

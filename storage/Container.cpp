@@ -12,8 +12,10 @@
 
 #include "crypto/Blowfish.h"
 #include "crypto/Sha1.h"
+#include "crypto/Wipe.h"
 #include "platform/AtomicFile.h"
 #include "storage/ContainerText.h"
+#include "storage/DataFiles.h"
 #include "storage/QuillmarkFileAccessU.h"
 #include "storage/TextRules.h"
 #include "storage/Writing.h"
@@ -38,22 +40,11 @@ TQmk_blowfish*& SharedCipher() {
   return cipher;
 }
 
-QString NativeName(const std::string& fileName) {
-  return QFile::decodeName(QByteArray::fromStdString(fileName));
-}
-
-bool FileExists(const std::string& fileName) {
-  return FileKindOf(NativeName(fileName)) != TFileKind::Missing;
-}
-
 // A fixed-size byte area that is wiped when it goes out of scope.
 template <std::size_t Size>
 struct TWipedBytes {
   std::array<unsigned char, Size> bytes;
-  ~TWipedBytes() {
-    std::fill(bytes.begin(), bytes.end(), 0);
-    __asm__ __volatile__("" : : "r"(bytes.data()) : "memory");
-  }
+  ~TWipedBytes() { WipeBytes(bytes.data(), 0, Size); }
   unsigned char* data() { return bytes.data(); }
 };
 
@@ -218,7 +209,7 @@ bool qmk_storage::WriteContainer(const std::string& text, const std::string& fil
 bool qmk_storage::EncryptAndWipe(std::string& text, const std::string& fileName) {
   struct TWipeOnExit {
     std::string& text;
-    ~TWipeOnExit() { WipeText(text); }
+    ~TWipeOnExit() { WipeString(text); }
   } wipe{text};
   return WriteContainer(text, fileName, ContainerPassphrase());
 }
@@ -245,7 +236,7 @@ class qmk_storage::TContainerReader {
     fileName_ = fileName;
     file_.setFileName(NativeName(fileName));
     if (!OpenRegularFile(file_)) {
-      return {FileExists(fileName) ? TReadOutcome::Unreadable : TReadOutcome::Missing,
+      return {DataFileExists(fileName) ? TReadOutcome::Unreadable : TReadOutcome::Missing,
               StatusMessage("Openen invoerbestand: " + fileName + " lukt niet.")};
     }
     TWipedBytes<kKeyBlockSize> expected;
@@ -289,13 +280,29 @@ class qmk_storage::TContainerReader {
   unsigned char lastByte_ = 0;
 };
 
-TReadResult qmk_storage::DecryptToPlainText(const std::string& fileName,
-                                            const std::string& passphrase, TPlainText& plain) {
+namespace {
+
+// The whole decrypted text and its lines.
+struct TPlainText {
+  TPlainText() = default;
+  // The lines point into text, so the object stays where it was made.
+  TPlainText(const TPlainText&) = delete;
+  TPlainText& operator=(const TPlainText&) = delete;
+  ~TPlainText() { WipeString(text); }
+
+  std::string text;                     // line ends marked with '|'
+  std::vector<std::string_view> lines;  // the pieces of text that end in '|'
+};
+
+// DecryptToLines without the copy of each line: on success the text and its lines in
+// plain; on failure plain is not touched.
+TReadResult DecryptToPlainText(const std::string& fileName, const std::string& passphrase,
+                               TPlainText& plain) {
   TContainerReader reader;
   TReadResult result = reader.Open(fileName, passphrase);
   if (!result.Ok()) return result;
   std::string& text = plain.text;
-  WipeText(text);
+  WipeString(text);
   text.clear();
   text.reserve(reader.BodySize());
   std::size_t lineCount = 0;
@@ -307,10 +314,12 @@ TReadResult qmk_storage::DecryptToPlainText(const std::string& fileName,
   return result;
 }
 
+}  // namespace
+
 TLineReader::TLineReader() : reader_(std::make_unique<TContainerReader>()) {}
 
 TLineReader::~TLineReader() {
-  WipeText(pending_);
+  WipeString(pending_);
 }
 
 TReadResult TLineReader::Open(const std::string& fileName, const std::string& passphrase) {
@@ -334,7 +343,7 @@ bool TLineReader::NextLine(std::string_view& line) {
     }
     scanned_ = pending_.size();
     if (!more_) return false;  // what follows the last line end is no line
-    std::memset(pending_.data(), 0, next_);
+    WipeBytes(pending_.data(), 0, next_);
     pending_.erase(0, next_);
     scanned_ -= next_;
     next_ = 0;
@@ -344,7 +353,7 @@ bool TLineReader::NextLine(std::string_view& line) {
       std::string larger;
       larger.reserve(pending_.size() + pending_.size() / 2 + kPieceSize);
       larger.assign(pending_);
-      WipeText(pending_);
+      WipeString(pending_);
       pending_.swap(larger);
     }
     reader_->AppendNextPiece(pending_, more_);

@@ -1,7 +1,7 @@
 #pragma once
 
-// Reading the text of a container without a copy of every line, for the readers that
-// cut each line up at once. Internal to storage/.
+// Reading the lines of a container one at a time, for the readers that cut each line up
+// at once. Internal to storage/.
 
 #include <algorithm>
 #include <cstddef>
@@ -11,27 +11,11 @@
 #include <string_view>
 #include <vector>
 
+#include "crypto/Wipe.h"
 #include "storage/FileResults.h"
 #include "storage/TextRules.h"
 
 namespace qmk_storage {
-
-// The whole decrypted text and its lines.
-struct TPlainText {
-  TPlainText() = default;
-  // The lines point into text, so the object stays where it was made.
-  TPlainText(const TPlainText&) = delete;
-  TPlainText& operator=(const TPlainText&) = delete;
-  ~TPlainText() { WipeText(text); }
-
-  std::string text;                     // line ends marked with '|'
-  std::vector<std::string_view> lines;  // the pieces of text that end in '|'
-};
-
-// DecryptToLines without the copy of each line: on success the text and its lines in
-// plain; on failure plain is not touched.
-TReadResult DecryptToPlainText(const std::string& fileName, const std::string& passphrase,
-                               TPlainText& plain);
 
 class TContainerReader;
 

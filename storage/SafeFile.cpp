@@ -6,11 +6,11 @@
 #include <string_view>
 #include <utility>
 
-#include <QFile>
-
-#include "platform/AtomicFile.h"
+#include "crypto/Wipe.h"
 #include "platform/LocaleCompare.h"
 #include "storage/ContainerText.h"
+#include "storage/DataFiles.h"
+#include "storage/MemoryHints.h"
 #include "storage/QuillmarkFileAccessU.h"
 #include "storage/TextRules.h"
 #include "storage/Writing.h"
@@ -110,10 +110,6 @@ bool HoldsReservedCharacter(const SAFEINFO& account) {
   return account.Remarks.find_first_of(kReserved) != std::string::npos;
 }
 
-bool FileExists(const std::string& fileName) {
-  return FileKindOf(QFile::decodeName(QByteArray::fromStdString(fileName))) != TFileKind::Missing;
-}
-
 }  // namespace
 
 namespace {
@@ -205,7 +201,7 @@ class TAccountLines {
   TAccountLines(const TAccountLines&) = delete;
   TAccountLines& operator=(const TAccountLines&) = delete;
   ~TAccountLines() {
-    for (std::string& block : blocks_) WipeText(block);
+    for (std::string& block : blocks_) WipeString(block);
   }
 
   void Add(std::string_view line) {
@@ -268,7 +264,7 @@ TReadResult ReadSorted(TLineReader& lines, std::string_view firstLine, bool lega
   const std::vector<std::string_view>& sortable = accountLines.Lines();
   constexpr std::size_t kAhead = 8;  // in sorted order the lines lie scattered: fetch early
   for (std::size_t i = 0; i < order.size(); ++i) {
-    if (i + kAhead < order.size()) __builtin_prefetch(sortable[order[i + kAhead]].data());
+    if (i + kAhead < order.size()) PrefetchForReading(sortable[order[i + kAhead]].data());
     reader.Append(sortable[order[i]], accounts);
   }
   return reader.Result(fileName);
@@ -293,7 +289,7 @@ TReadResult ReadLines(const std::string& fileName, SAFEINFOARRAY& accounts, bool
 TReadResult ReadAccounts(const std::string& fileName, SAFEINFOARRAY& accounts, bool sort) {
   accounts.clear();
   // A new safe has no file until its first account is stored.
-  if (!FileExists(fileName)) return {TReadOutcome::Missing, ""};
+  if (!DataFileExists(fileName)) return {TReadOutcome::Missing, ""};
   return ReadLines(fileName, accounts, sort);
 }
 

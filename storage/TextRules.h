@@ -1,7 +1,7 @@
 #pragma once
 
 // Small text rules shared by the storage routines: trimming, cutting a text at a
-// separator without copying, reading the decimal date fields, wiping secrets.
+// separator without copying, reading the decimal date fields, status messages.
 
 #include <array>
 #include <cstddef>
@@ -11,22 +11,9 @@
 #include <string>
 #include <string_view>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+#include "storage/SeparatorScan.h"
 
 namespace qmk_storage {
-
-// Overwrites every byte a string's buffer holds, its spare capacity included, so that
-// decrypted text does not linger in freed memory. Leaves the string empty.
-inline void WipeText(std::string& text) {
-  text.resize(text.capacity());  // zero-fills what lies beyond the old size
-  if (!text.empty()) {
-    std::memset(text.data(), 0, text.size());
-    __asm__ __volatile__("" : : "r"(text.data()) : "memory");
-  }
-  text.clear();
-}
 
 // Trimming removes characters of code 0 to 32 at both ends.
 inline bool IsTrimmed(char c) {
@@ -69,38 +56,17 @@ inline void ForEachPiece(std::string_view text, char separator, PieceFn&& piece)
 }
 
 // Cuts a line into its first N pieces that end in `separator` and returns how many such
-// pieces it holds in all. Looks at 16 bytes at a time where the processor allows it:
-// this is the inner loop of reading a large safe.
+// pieces it holds in all. This is the inner loop of reading a large safe.
 template <std::size_t N>
 inline std::size_t CutPieces(std::string_view text, char separator,
                              std::array<std::string_view, N>& pieces) {
   std::size_t count = 0;
   std::size_t start = 0;
-  const auto found = [&](std::size_t at) {
+  ForEachSeparator(text, separator, [&](std::size_t at) {
     if (count < N) pieces[count] = text.substr(start, at - start);
     ++count;
     start = at + 1;
-  };
-#if defined(__SSE2__)
-  if (text.size() >= 16) {
-    const __m128i wanted = _mm_set1_epi8(separator);
-    const auto scan = [&](std::size_t at, unsigned skip) {
-      const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + at));
-      auto mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(chunk, wanted)));
-      for (mask &= ~0u << skip; mask != 0; mask &= mask - 1) {
-        found(at + static_cast<std::size_t>(__builtin_ctz(mask)));
-      }
-    };
-    std::size_t i = 0;
-    for (; i + 16 <= text.size(); i += 16) scan(i, 0);
-    // The last bytes are looked at in the 16 that end the text, minus those seen already.
-    if (i < text.size()) scan(text.size() - 16, static_cast<unsigned>(i + 16 - text.size()));
-    return count;
-  }
-#endif
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == separator) found(i);
-  }
+  });
   return count;
 }
 

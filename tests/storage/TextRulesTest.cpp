@@ -10,7 +10,8 @@ namespace {
 
 using namespace qmk_storage;
 
-// The fast cut of a line agrees with SplitText for every length around 16-byte steps.
+// The cut of a line, and the scan the build chose, agree with SplitText and the portable
+// scan for every length around 16-byte steps.
 TEST(TextRulesTest, CutPiecesAgreesWithSplitText) {
   std::mt19937 generator(11);
   for (int round = 0; round < 2000; ++round) {
@@ -23,6 +24,11 @@ TEST(TextRulesTest, CutPiecesAgreesWithSplitText) {
     for (std::size_t i = 0; i < std::min<std::size_t>(count, 8); ++i) {
       EXPECT_EQ(pieces[i], expected[i]) << line;
     }
+    std::vector<std::size_t> chosen;
+    std::vector<std::size_t> portable;
+    ForEachSeparator(line, '~', [&chosen](std::size_t at) { chosen.push_back(at); });
+    ForEachSeparatorPortable(line, '~', [&portable](std::size_t at) { portable.push_back(at); });
+    ASSERT_EQ(chosen, portable) << line;
   }
 }
 
