@@ -192,6 +192,47 @@ bool IsLegacy(std::string_view firstLine) {
 
 const TReadResult kNoSafeInformation{TReadOutcome::Empty, "No safe information found!"};
 
+// Where the fields of a kept line lie in it, so that the line is cut up only once. Lines
+// too long for the offsets are cut up again when their account is made.
+class TFieldSpans {
+ public:
+  TFieldSpans(std::string_view line, const TAccountFields& fields)
+      : day_(fields.day), month_(fields.month), year_(fields.year) {
+    if (line.size() >= kTooLong) {
+      size_[0] = kTooLong;
+      return;
+    }
+    const std::string_view texts[] = {fields.account, fields.userId, fields.password, fields.url,
+                                      fields.remarks};
+    for (std::size_t i = 0; i < std::size(texts); ++i) {
+      // An empty field may point anywhere: it is kept as empty at the start.
+      start_[i] = texts[i].empty() ? 0 : static_cast<uint16_t>(texts[i].data() - line.data());
+      size_[i] = static_cast<uint16_t>(texts[i].size());
+    }
+  }
+
+  // The fields again, in the kept copy of the line; false when they must be cut anew.
+  bool FieldsIn(std::string_view line, TAccountFields& fields) const {
+    if (size_[0] == kTooLong) return false;
+    const auto text = [&](std::size_t i) { return line.substr(start_[i], size_[i]); };
+    fields.account = text(0);
+    fields.userId = text(1);
+    fields.password = text(2);
+    fields.url = text(3);
+    fields.remarks = text(4);
+    fields.day = day_;
+    fields.month = month_;
+    fields.year = year_;
+    return true;
+  }
+
+ private:
+  static constexpr uint16_t kTooLong = UINT16_MAX;
+  std::array<uint16_t, 5> start_{};
+  std::array<uint16_t, 5> size_{};
+  int32_t day_, month_, year_;
+};
+
 // The lines that give accounts, kept for sorting in blocks that never move, so that the
 // views stay valid and no growing buffer is ever held twice. Lines that give no account
 // are not kept: a file of empty or damaged lines costs nothing to sort.
@@ -204,21 +245,35 @@ class TAccountLines {
     for (std::string& block : blocks_) WipeString(block);
   }
 
-  void Add(std::string_view line) {
+  void Add(std::string_view line, const TAccountFields& fields, const TLineReader& reader) {
+    MakeRoom(lines_, reader);
+    MakeRoom(spans_, reader);
     if (blocks_.empty() || blocks_.back().capacity() - blocks_.back().size() < line.size()) {
       blocks_.emplace_back().reserve(std::max(kBlockSize, line.size()));
     }
     std::string& block = blocks_.back();
     block += line;
     lines_.push_back(std::string_view(block).substr(block.size() - line.size()));
+    spans_.emplace_back(line, fields);
   }
 
   const std::vector<std::string_view>& Lines() const { return lines_; }
+
+  // Makes the account of kept line i.
+  void Append(std::size_t i, const TAccountReader& reader, SAFEINFOARRAY& accounts) const {
+    TAccountFields fields;
+    if (spans_[i].FieldsIn(lines_[i], fields)) {
+      TAccountReader::Append(fields, accounts);
+    } else {
+      reader.Append(lines_[i], accounts);
+    }
+  }
 
  private:
   static constexpr std::size_t kBlockSize = 64 * 1024;
   std::vector<std::string> blocks_;
   std::vector<std::string_view> lines_;
+  std::vector<TFieldSpans> spans_;
 };
 
 // Each line is cut up as soon as it is decrypted, in file order, so that the whole text
@@ -253,10 +308,12 @@ TReadResult ReadSorted(TLineReader& lines, std::string_view firstLine, bool lega
   std::string_view line = firstLine;
   std::size_t lineNumber = 1;
   if (legacy && reader.Check(line, lineNumber, fields) == TLineResult::Account) {
-    accountLines.Add(line);
+    accountLines.Add(line, fields, lines);
   }
   while (lines.NextLine(line)) {
-    if (reader.Check(line, ++lineNumber, fields) == TLineResult::Account) accountLines.Add(line);
+    if (reader.Check(line, ++lineNumber, fields) == TLineResult::Account) {
+      accountLines.Add(line, fields, lines);
+    }
   }
   reader.CheckEnd(lines, lineNumber);
   const std::vector<std::size_t> order = AnsiSortOrder(accountLines.Lines());
@@ -265,7 +322,7 @@ TReadResult ReadSorted(TLineReader& lines, std::string_view firstLine, bool lega
   constexpr std::size_t kAhead = 8;  // in sorted order the lines lie scattered: fetch early
   for (std::size_t i = 0; i < order.size(); ++i) {
     if (i + kAhead < order.size()) PrefetchForReading(sortable[order[i + kAhead]].data());
-    reader.Append(sortable[order[i]], accounts);
+    accountLines.Append(order[i], reader, accounts);
   }
   return reader.Result(fileName);
 }
