@@ -1,6 +1,7 @@
 #pragma once
 
-// The main window and the application state that every window shares.
+// The main window; with the headers it includes, every name of the application's
+// state and of its windows.
 
 #include <QString>
 #include <QWidget>
@@ -9,7 +10,12 @@
 #include <optional>
 #include <string>
 
+#include "app/Slides.h"
 #include "platform/Component.h"
+#include "state/ApplicationState.h"
+#include "state/Protection.h"
+#include "state/QuillmarkUtilsU.h"
+#include "state/SettingsLocation.h"
 #include "storage/QuillmarkFileAccessU.h"
 
 class QCheckBox;
@@ -29,19 +35,8 @@ class TfrmAddSafe;
 class TfrmAddAccount;
 class TfrmReport;
 
-// ---- Application state: one instance each for the whole run ----
-
-extern QUILLMARKSARRAY SafeList;   // the safe directory in memory, in file order
-extern SAFEINFOARRAY AccountList;  // the accounts of the opened safe, in the order shown
-extern bool PasswordVerified;      // outcome of the last password verification
-extern bool EditSafeMode;          // safe dialog: false adds a safe, true edits the selected one
-extern bool EditAccountMode;       // account dialog: false adds, true edits the selected one
-extern bool PrintPasswordSetting;  // whether the report shows passwords
-extern int FrameWidth;             // sizing-frame width of the main window, pixels
-extern int CaptionHeight;          // caption height plus frame height, pixels
-
 // The five windows, each set as it is created and valid until the program ends.
-// All five are defined in QuillmarkU.cpp. The main window sets its own before its
+// All five are defined in Windows.cpp. The main window sets its own before its
 // creation handler runs; main() sets the others as it creates them.
 extern TfrmSafes* frmSafes;
 extern TfrmPasswordVerify* frmPasswordVerify;
@@ -49,40 +44,9 @@ extern TfrmAddSafe* frmAddSafe;
 extern TfrmAddAccount* frmAddAccount;
 extern TfrmReport* frmReport;
 
-// The safe directory file in the current directory.
-inline constexpr const char* SafesFileName = "QMKSAFES.DAT";
-
-// The first width characters of text, padded with blanks to exactly width
-// characters; width <= 0 gives the empty text.
-std::string PadRight(const std::string& text, int width);
-
-// ---- The grids' rows ----
-// Both grids show their list's entry i in row i + 1, under the header row.
-
-// The index of the entry that row shows in a list of that many entries, or none.
-std::optional<std::size_t> EntryIndex(int row, std::size_t entries);
-// The safe and the account that the main window's grids select, or none.
-SAFEENTRY* SelectedSafe();
-SAFEINFO* SelectedAccount();
-
-// ---- Protection of files that could not be read ----
-// A file that exists but could not be read (wrong passphrase, damaged header or
-// line, short file) is never written again in this run: what was read of it is
-// incomplete, and writing it back would destroy the rest.
-
-// The directory file could not be read at start-up.
-bool IsSafesFileProtected();
-// Why the directory is not written: a full sentence, fit for an error box.
-std::string SafesFileProtectionReason();
-
-// The safe file of that name could not be read when its safe was opened.
-bool IsSafeFileProtected(const std::string& fileName);
-// Why that safe file is not written: a full sentence, fit for an error box.
-std::string SafeFileProtectionReason(const std::string& fileName);
-
 // ---- The main window ----
 
-class TfrmSafes : public QWidget, public TComponent {
+class TfrmSafes : public QWidget, public TComponent, public TSelectionSource {
   Q_OBJECT
  public:
   explicit TfrmSafes(QWidget* parent = nullptr);
@@ -143,6 +107,13 @@ class TfrmSafes : public QWidget, public TComponent {
   // one; otherwise the client size plus the frame metrics.
   QSize OuterSize() const;
 
+  // The grids' current rows: what the application's selection names.
+  int SafeRow() const override;
+  int AccountRow() const override;
+
+  // Shows the application's state again after a command, whatever it did.
+  void RedrawFromState();
+
  public slots:
   void strgrdOpenedSafeClick();
   void lblSiteClick();
@@ -171,38 +142,18 @@ class TfrmSafes : public QWidget, public TComponent {
   void BuildOpenedSafePanel();
   void PlacePanel(QWidget* panel) const;
   void ReadSafesAtStart();
+  void ConnectCommands();
   bool RefuseWhenSafesFileProtected() const;
-  bool WriteSafes();  // false when the directory was not written
   // Reads a safe into AccountList; a failure is told when tellFailure is set.
   void ReadOpenedSafe(const std::string& fileName, bool tellFailure = true);
   std::string OpenedSafeFileName() const;
   bool RefuseWhenOpenedSafeProtected(const char* refusal) const;
-  void WriteOpenedSafe();
+  void SlideSafeListAway();
+  void SlideSafeListBack();
   void ShowAccountDialog(bool editMode);
   void ShowEmptySafeDetails();
   void ShowAccountDetails(const SAFEINFO& account);
 };
-
-// ---- Settings and slides, adjustable for tests ----
-
-// The settings file; by default SettingsFileIn(the program's folder).
-QString SettingsFileName();
-// "Quillmrk.ini" in programFolder when that folder can be written, else in the user's
-// configuration folder (QStandardPaths::AppConfigLocation, made when missing).
-QString SettingsFileIn(const QString& programFolder);
-// Replaces the settings file's path (an empty text restores the default); returns the previous.
-QString SetSettingsFileName(const QString& fileName);
-
-// The slides move the safe list panel 60 pixels per step.
-inline constexpr int SlideStep = 60;
-// Pause after each slide step, milliseconds (100 unless changed); returns the previous.
-int16_t SetSlidePause(int16_t ms);
-// Steps of the opening slide of a panel of that width (0 when it slides none).
-int OpeningSlideSteps(int width);
-// Steps of the closing slide of a panel of that width.
-int ClosingSlideSteps(int width);
-// Whether a panel slide is running (input is dropped meanwhile).
-bool SlideRunning();
 
 // The maker's web and mail addresses shown in the window.
 inline constexpr const char* MakerWebAddress = "https://www.orvanto.example";

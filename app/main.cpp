@@ -6,7 +6,7 @@
 #include "dialogs/QuillmarkAddAccountU.h"
 #include "dialogs/QuillmarkAddSafeU.h"
 #include "dialogs/QuillmarkVerifyPasswordU.h"
-#include "platform/Application.h"
+#include "platform/widgets/Application.h"
 #include "report/QuillmarkReportU.h"
 
 int main(int argc, char** argv) {

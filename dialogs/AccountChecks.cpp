@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "app/QuillmarkUtilsU.h"
+#include "state/QuillmarkUtilsU.h"
 
 namespace {
 

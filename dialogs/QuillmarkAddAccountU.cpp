@@ -9,13 +9,16 @@
 #include <algorithm>
 #include <string>
 
-#include "app/QuillmarkU.h"
-#include "app/QuillmarkUtilsU.h"
 #include "dialogs/AccountChecks.h"
-#include "dialogs/DialogLayout.h"
 #include "platform/AnsiText.h"
-#include "platform/MessageBoxes.h"
-#include "platform/StringGrid.h"
+#include "platform/widgets/Commands.h"
+#include "platform/widgets/DialogLayout.h"
+#include "platform/widgets/MessageBoxes.h"
+#include "platform/widgets/Pictures.h"
+#include "platform/widgets/StringGrid.h"
+#include "platform/widgets/WidgetFactories.h"
+#include "state/ApplicationState.h"
+#include "state/QuillmarkUtilsU.h"
 
 namespace {
 
@@ -27,26 +30,6 @@ constexpr int kUserIdMaxLength = 50;
 constexpr int kPasswordMaxLength = 50;
 constexpr int kURLMaxLength = 100;
 constexpr int kRemarksMaxLength = 200;
-
-// A right-aligned label that ends where its design place ends. Where the
-// fallback face is wider than the one the places were made for, it grows to the
-// left rather than cutting its text.
-QLabel* MakeLabel(QWidget* parent, const char* caption, QRect geometry) {
-  auto* label = new QLabel(QString::fromLatin1(caption), parent);
-  label->setAlignment(Qt::AlignRight | Qt::AlignTop);
-  const int width =
-      std::min(std::max(geometry.width(), label->sizeHint().width()), geometry.right() + 1);
-  geometry.setLeft(geometry.right() + 1 - width);
-  label->setGeometry(geometry);
-  return label;
-}
-
-QLineEdit* MakeEdit(QWidget* parent, QRect geometry, int maxLength) {
-  auto* edit = new QLineEdit(parent);
-  edit->setGeometry(geometry);
-  edit->setMaxLength(maxLength);
-  return edit;
-}
 
 // Shows a stored text in a field. A text from a file can be longer than the field
 // takes when typed; the field then takes it whole, so storing it again loses nothing.
@@ -67,14 +50,14 @@ TfrmAddAccount::TfrmAddAccount(QWidget* parent) : QDialog(parent) {
   LoadPictures();
   setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                  Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
-  setFont(DialogFont(11));
+  setFont(PixelFont(11));
   resize(DialogClientSize(kOuterSize));
 
-  Label1 = MakeLabel(this, "Account :", QRect(23, 20, 46, 13));
-  Label2 = MakeLabel(this, "User id:", QRect(33, 50, 36, 13));
-  Label3 = MakeLabel(this, "Password :", QRect(17, 80, 52, 13));
-  Label5 = MakeLabel(this, "URL :", QRect(41, 110, 28, 13));
-  Label4 = MakeLabel(this, "Remarks :", QRect(21, 140, 48, 13));
+  Label1 = MakeFieldCaption(this, "Account :", QRect(23, 20, 46, 13));
+  Label2 = MakeFieldCaption(this, "User id:", QRect(33, 50, 36, 13));
+  Label3 = MakeFieldCaption(this, "Password :", QRect(17, 80, 52, 13));
+  Label5 = MakeFieldCaption(this, "URL :", QRect(41, 110, 28, 13));
+  Label4 = MakeFieldCaption(this, "Remarks :", QRect(21, 140, 48, 13));
 
   edtAccount = MakeEdit(this, QRect(73, 18, 289, 21), kAccountMaxLength);
   edtUserid = MakeEdit(this, QRect(73, 48, 289, 21), kUserIdMaxLength);
@@ -85,7 +68,7 @@ TfrmAddAccount::TfrmAddAccount(QWidget* parent) : QDialog(parent) {
   btnAddAccount = new QPushButton(this);
   btnAddAccount->setGeometry(73, 168, 107, 41);
   btnAddAccount->setAutoDefault(false);
-  connect(btnAddAccount, &QPushButton::clicked, this, &TfrmAddAccount::btnAddAccountClick);
+  ConnectCommand(btnAddAccount, &QPushButton::clicked, this, &TfrmAddAccount::btnAddAccountClick);
 
   setTabOrder(edtAccount, edtUserid);
   setTabOrder(edtUserid, edtPassw);

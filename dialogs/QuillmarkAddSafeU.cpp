@@ -13,12 +13,15 @@
 #include <random>
 #include <stdexcept>
 
-#include "app/QuillmarkU.h"
-#include "app/QuillmarkUtilsU.h"
-#include "dialogs/DialogLayout.h"
 #include "platform/AnsiText.h"
-#include "platform/MessageBoxes.h"
-#include "platform/StringGrid.h"
+#include "platform/widgets/Commands.h"
+#include "platform/widgets/DialogLayout.h"
+#include "platform/widgets/MessageBoxes.h"
+#include "platform/widgets/Pictures.h"
+#include "platform/widgets/StringGrid.h"
+#include "platform/widgets/WidgetFactories.h"
+#include "state/ApplicationState.h"
+#include "state/QuillmarkUtilsU.h"
 
 namespace {
 
@@ -47,20 +50,6 @@ std::optional<QString> ReservedCharacterError(const QString& text, const QString
           .arg(field, found.character);
   }
   return std::nullopt;
-}
-
-QLabel* MakeLabel(QWidget* parent, const char* text, QRect place) {
-  auto* label = new QLabel(QString::fromLatin1(text), parent);
-  label->setAlignment(Qt::AlignRight | Qt::AlignTop);
-  label->setGeometry(FittedLabelRect(label, place));
-  return label;
-}
-
-QLineEdit* MakeEdit(QWidget* parent, QRect place, int maxLength) {
-  auto* edit = new QLineEdit(parent);
-  edit->setGeometry(place);
-  edit->setMaxLength(maxLength);
-  return edit;
 }
 
 bool SafeFileExists(const std::string& fileName) {
@@ -114,16 +103,15 @@ std::string NewSafeFileName(const QUILLMARKSARRAY& safes,
 
 TfrmAddSafe::TfrmAddSafe(QWidget* parent) : QDialog(parent) {
   LoadPictures();
-  frmAddSafe = this;
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                  Qt::WindowCloseButtonHint);
-  setFont(DialogFont(10));
+  setFont(PixelFont(10));
   resize(DialogClientSize(QSize(317, 149)));
 
-  Label1 = MakeLabel(this, "Safe name :", QRect(49, 16, 57, 13));
-  Label2 = MakeLabel(this, "Safe owner :", QRect(46, 41, 60, 13));
-  Label3 = MakeLabel(this, "Password :", QRect(54, 65, 52, 13));
-  Label4 = MakeLabel(this, "Retype password :", QRect(18, 89, 88, 13));
+  Label1 = MakeFieldCaption(this, "Safe name :", QRect(49, 16, 57, 13));
+  Label2 = MakeFieldCaption(this, "Safe owner :", QRect(46, 41, 60, 13));
+  Label3 = MakeFieldCaption(this, "Password :", QRect(54, 65, 52, 13));
+  Label4 = MakeFieldCaption(this, "Retype password :", QRect(18, 89, 88, 13));
 
   edtSafename = MakeEdit(this, QRect(110, 15, 179, 21), kNameMaxLength);
   edtSafeOwner = MakeEdit(this, QRect(110, 39, 179, 21), kOwnerMaxLength);
@@ -141,7 +129,7 @@ TfrmAddSafe::TfrmAddSafe(QWidget* parent) : QDialog(parent) {
   setTabOrder(edtPassw1, edtPassw2);
   setTabOrder(edtPassw2, btnAddSafe);
 
-  connect(btnAddSafe, &QPushButton::clicked, this, &TfrmAddSafe::btnAddSafeClick);
+  ConnectCommand(btnAddSafe, &QPushButton::clicked, this, &TfrmAddSafe::btnAddSafeClick);
 }
 
 void TfrmAddSafe::showEvent(QShowEvent* event) {

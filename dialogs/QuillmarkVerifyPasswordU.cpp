@@ -6,11 +6,14 @@
 #include <QPushButton>
 #include <QShowEvent>
 
-#include "app/QuillmarkU.h"
-#include "app/QuillmarkUtilsU.h"
-#include "dialogs/DialogLayout.h"
 #include "platform/AnsiText.h"
-#include "platform/StringGrid.h"
+#include "platform/widgets/Commands.h"
+#include "platform/widgets/DialogLayout.h"
+#include "platform/widgets/Pictures.h"
+#include "platform/widgets/StringGrid.h"
+#include "platform/widgets/WidgetFactories.h"
+#include "state/ApplicationState.h"
+#include "state/QuillmarkUtilsU.h"
 
 namespace {
 
@@ -36,24 +39,23 @@ bool SafePasswordMatches(const QString& typed, const std::string& stored) {
 
 TfrmPasswordVerify::TfrmPasswordVerify(QWidget* parent) : QDialog(parent) {
   LoadPictures();
-  frmPasswordVerify = this;
   setWindowTitle(QStringLiteral("Verify safe password"));
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                  Qt::WindowCloseButtonHint);
-  setFont(DialogFont(10));
+  setFont(PixelFont(10));
   resize(DialogClientSize(QSize(281, 150)));
 
   lbl1 = MakeCentredLabel(this, QStringLiteral("Password for safe:"), QRect(5, 8, 261, 15),
-                          DialogFont(10));
+                          PixelFont(10));
   lblSafe2Check = MakeCentredLabel(this, QStringLiteral("Safe password:"), QRect(5, 23, 261, 14),
-                                   DialogFont(11, true));
+                                   PixelFont(11, true));
 
   edtSafePassword = new QLineEdit(this);
   edtSafePassword->setGeometry(93, 39, 82, 24);
   edtSafePassword->setMaxLength(kPasswordMaxLength);
   MaskWithAsterisks(edtSafePassword);
 
-  lblWrongPassword = MakeCentredLabel(this, QString(), QRect(25, 66, 221, 13), DialogFont(9, true));
+  lblWrongPassword = MakeCentredLabel(this, QString(), QRect(25, 66, 221, 13), PixelFont(9, true));
   QPalette red = lblWrongPassword->palette();
   red.setColor(QPalette::WindowText, Qt::red);
   lblWrongPassword->setPalette(red);
@@ -70,8 +72,8 @@ TfrmPasswordVerify::TfrmPasswordVerify(QWidget* parent) : QDialog(parent) {
   setTabOrder(edtSafePassword, btnVerify);
   setTabOrder(btnVerify, btnCancel);
 
-  connect(btnVerify, &QPushButton::clicked, this, &TfrmPasswordVerify::btnVerifyClick);
-  connect(btnCancel, &QPushButton::clicked, this, &TfrmPasswordVerify::btnCancelClick);
+  ConnectCommand(btnVerify, &QPushButton::clicked, this, &TfrmPasswordVerify::btnVerifyClick);
+  ConnectCommand(btnCancel, &QPushButton::clicked, this, &TfrmPasswordVerify::btnCancelClick);
 }
 
 void TfrmPasswordVerify::showEvent(QShowEvent* event) {

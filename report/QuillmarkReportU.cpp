@@ -13,13 +13,17 @@
 #include <QTextCursor>
 #include <QTextEdit>
 
-#include "app/QuillmarkU.h"
-#include "app/QuillmarkUtilsU.h"
-#include "dialogs/DialogLayout.h"
-#include "platform/Anchors.h"
-#include "platform/MessageBoxes.h"
+#include "platform/AnsiText.h"
+#include "platform/widgets/Anchors.h"
+#include "platform/widgets/Commands.h"
+#include "platform/widgets/DialogLayout.h"
+#include "platform/widgets/MessageBoxes.h"
+#include "platform/widgets/Pictures.h"
+#include "platform/widgets/WidgetFactories.h"
 #include "report/ReportDocument.h"
 #include "report/ReportPrinting.h"
+#include "state/ApplicationState.h"
+#include "state/QuillmarkUtilsU.h"
 
 namespace {
 
@@ -58,7 +62,7 @@ TfrmReport::TfrmReport(QWidget* parent) : QDialog(parent) {
   LoadPictures();
   setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                  Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
-  setFont(DialogFont(11));
+  setFont(PixelFont(11));
   move(kOuterPlace);
   resize(DialogClientSize(kOuterSize));
 
@@ -86,16 +90,18 @@ TfrmReport::TfrmReport(QWidget* parent) : QDialog(parent) {
   chkbxPrintPassword->setGeometry(290, 15, 146, 17);
   chkbxPrintPassword->setChecked(true);
 
-  connect(btnPrint, &QPushButton::clicked, this, &TfrmReport::btnPrintClick);
-  connect(btnCloseReport, &QPushButton::clicked, this, &TfrmReport::btnCloseReportClick);
+  ConnectCommand(btnPrint, &QPushButton::clicked, this, &TfrmReport::btnPrintClick);
+  ConnectCommand(btnCloseReport, &QPushButton::clicked, this, &TfrmReport::btnCloseReportClick);
   // Every change of the box, by the user or by the program, rebuilds the report.
-  connect(chkbxPrintPassword, &QCheckBox::toggled, this, &TfrmReport::chkbxPrintPasswordClick);
+  ConnectCommand(chkbxPrintPassword, &QCheckBox::toggled, this,
+                 &TfrmReport::chkbxPrintPasswordClick);
   // Places and sizes are device-independent pixels, so the 96-dpi layout holds on any screen.
 }
 
 void TfrmReport::CreateReport() {
-  const QString safeName = frmSafes != nullptr ? frmSafes->lblSelectedSafe->text() : QString();
-  const QString owner = frmSafes != nullptr ? frmSafes->lblSelectedOwner->text() : QString();
+  const auto& opened = OpenedSafe();
+  const QString safeName = opened ? AnsiToQString(opened->SafeName) : QString();
+  const QString owner = opened ? AnsiToQString(opened->SafeOwner) : QString();
   BuildReport(*reReport->document(),
               TReportInput{safeName, owner, AccountList, chkbxPrintPassword->isChecked(),
                            QDate::currentDate()});
@@ -115,7 +121,8 @@ void TfrmReport::showEvent(QShowEvent* event) {
 
 void TfrmReport::FormShow() {
   chkbxPrintPassword->setChecked(PrintPasswordSetting);
-  const QString safeName = frmSafes != nullptr ? frmSafes->lblSelectedSafe->text() : QString();
+  const auto& opened = OpenedSafe();
+  const QString safeName = opened ? AnsiToQString(opened->SafeName) : QString();
   setWindowTitle(QStringLiteral("Content of safe '") + TrimText(safeName) + QLatin1Char('\''));
   reReport->moveCursor(QTextCursor::Start);
   reReport->ensureCursorVisible();

@@ -21,7 +21,7 @@ class TfrmReport : public QDialog {
   QCheckBox* chkbxPrintPassword;
 
   // Replaces the whole content of reReport by a report freshly built from the
-  // opened safe (AccountList, the main window's safe name and owner labels).
+  // opened safe (its name and owner, and AccountList).
   void CreateReport();
   // Prints the whole report on printer as the job "Quillmark Report".
   void PrintReportOn(QPrinter& printer) const;

@@ -9,9 +9,9 @@
 #include <QTextDocument>
 #include <cmath>
 
-#include "app/QuillmarkU.h"
-#include "app/QuillmarkUtilsU.h"
 #include "platform/AnsiText.h"
+#include "state/ApplicationState.h"
+#include "state/QuillmarkUtilsU.h"
 
 namespace {
 

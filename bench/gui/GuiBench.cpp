@@ -28,8 +28,8 @@
 #include "dialogs/QuillmarkAddAccountU.h"
 #include "dialogs/QuillmarkAddSafeU.h"
 #include "dialogs/QuillmarkVerifyPasswordU.h"
-#include "platform/Application.h"
-#include "platform/StringGrid.h"
+#include "platform/widgets/Application.h"
+#include "platform/widgets/StringGrid.h"
 #include "report/QuillmarkReportU.h"
 
 namespace {

@@ -15,10 +15,10 @@
 #include <QtTest/QTest>
 
 #include "app/QuillmarkU.h"
-#include "app/QuillmarkUtilsU.h"
+#include "state/QuillmarkUtilsU.h"
 #include "dialogs/QuillmarkAddAccountU.h"
-#include "platform/ClickLabel.h"
-#include "platform/StringGrid.h"
+#include "platform/widgets/ClickLabel.h"
+#include "platform/widgets/StringGrid.h"
 #include "tests/accounts/AccountsTestSupport.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "app/QuillmarkU.h"
 #include "dialogs/QuillmarkAddAccountU.h"
 #include "dialogs/QuillmarkVerifyPasswordU.h"
-#include "platform/StringGrid.h"
+#include "platform/widgets/StringGrid.h"
 
 void TAccountsTest::SetUp() {
   TAppTest::SetUp();

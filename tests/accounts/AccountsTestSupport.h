@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/ShellOpen.h"
+#include "platform/widgets/ShellOpen.h"
 #include "storage/QuillmarkFileAccessU.h"
 #include "tests/app/AppTestSupport.h"
 

@@ -16,8 +16,8 @@
 
 #include "app/QuillmarkU.h"
 #include "dialogs/QuillmarkAddAccountU.h"
-#include "platform/ClickLabel.h"
-#include "platform/StringGrid.h"
+#include "platform/widgets/ClickLabel.h"
+#include "platform/widgets/StringGrid.h"
 #include "report/QuillmarkReportU.h"
 #include "tests/accounts/AccountsTestSupport.h"
 

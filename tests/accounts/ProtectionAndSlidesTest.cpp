@@ -16,7 +16,7 @@
 #include "app/QuillmarkU.h"
 #include "dialogs/QuillmarkAddAccountU.h"
 #include "platform/AnsiText.h"
-#include "platform/StringGrid.h"
+#include "platform/widgets/StringGrid.h"
 #include "report/QuillmarkReportU.h"
 #include "tests/accounts/AccountsTestSupport.h"
 

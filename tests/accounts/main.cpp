@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/Application.h"
+#include "platform/widgets/Application.h"
 
 int main(int argc, char** argv) {
   // No display is needed: the windows are drawn offscreen.

@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/MessageBoxes.h"
+#include "platform/widgets/MessageBoxes.h"
 #include "storage/QuillmarkFileAccessU.h"
 
 struct TShownMessage {

@@ -13,7 +13,7 @@
 #include "app/QuillmarkU.h"
 #include "dialogs/QuillmarkAddSafeU.h"
 #include "dialogs/QuillmarkVerifyPasswordU.h"
-#include "platform/StringGrid.h"
+#include "platform/widgets/StringGrid.h"
 #include "tests/app/AppTestSupport.h"
 
 namespace {

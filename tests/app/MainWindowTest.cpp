@@ -10,11 +10,11 @@
 #include <QtTest/QTest>
 
 #include "app/QuillmarkU.h"
-#include "platform/Anchors.h"
-#include "platform/ClickLabel.h"
-#include "platform/Shape.h"
-#include "platform/ShellOpen.h"
-#include "platform/StringGrid.h"
+#include "platform/widgets/Anchors.h"
+#include "platform/widgets/ClickLabel.h"
+#include "platform/widgets/Shape.h"
+#include "platform/widgets/ShellOpen.h"
+#include "platform/widgets/StringGrid.h"
 #include "tests/app/AppTestSupport.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "dialogs/QuillmarkAddSafeU.h"
 #include "dialogs/QuillmarkVerifyPasswordU.h"
 #include "platform/AnsiText.h"
-#include "platform/StringGrid.h"
+#include "platform/widgets/StringGrid.h"
 #include "tests/app/AppTestSupport.h"
 
 namespace {

@@ -15,11 +15,11 @@
 #include <QtTest/QTest>
 
 #include "app/QuillmarkU.h"
-#include "app/QuillmarkUtilsU.h"
+#include "state/QuillmarkUtilsU.h"
 #include "dialogs/QuillmarkAddSafeU.h"
 #include "dialogs/QuillmarkVerifyPasswordU.h"
-#include "platform/ClickLabel.h"
-#include "platform/StringGrid.h"
+#include "platform/widgets/ClickLabel.h"
+#include "platform/widgets/StringGrid.h"
 #include "tests/app/AppTestSupport.h"
 
 namespace {

@@ -10,7 +10,7 @@
 
 #include "app/QuillmarkU.h"
 #include "dialogs/QuillmarkVerifyPasswordU.h"
-#include "platform/StringGrid.h"
+#include "platform/widgets/StringGrid.h"
 #include "tests/app/AppTestSupport.h"
 
 TEST_F(TAppTest, ScreenshotsOfTheMainWindow) {

@@ -5,7 +5,8 @@
 #include <QTimer>
 
 #include "app/QuillmarkU.h"
-#include "app/QuillmarkUtilsU.h"
+#include "platform/widgets/WidgetFactories.h"
+#include "state/QuillmarkUtilsU.h"
 #include "tests/app/AppTestSupport.h"
 
 TEST(PadRight, CutsOrPadsToTheWidth) {

@@ -13,9 +13,9 @@
 
 #include "app/QuillmarkU.h"
 #include "dialogs/QuillmarkAddAccountU.h"
-#include "platform/MessageBoxes.h"
-#include "platform/StringGrid.h"
-#include "platform/SystemMetrics.h"
+#include "platform/widgets/MessageBoxes.h"
+#include "platform/widgets/StringGrid.h"
+#include "platform/widgets/SystemMetrics.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "app/QuillmarkU.h"
-#include "platform/Application.h"
+#include "platform/widgets/Application.h"
 
 // The dialogs work on the application state and read the main window's grids,
 // so the main window exists as in the program; it runs in a folder of its own,

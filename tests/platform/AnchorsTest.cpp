@@ -1,4 +1,4 @@
-#include "platform/Anchors.h"
+#include "platform/widgets/Anchors.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/Application.h"
+#include "platform/widgets/Application.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "platform/MessageBoxes.h"
+#include "platform/widgets/MessageBoxes.h"
 
 namespace {
 

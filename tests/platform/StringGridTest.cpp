@@ -1,4 +1,4 @@
-#include "platform/StringGrid.h"
+#include "platform/widgets/StringGrid.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 #include <QStyleOptionViewItem>
 #include <QTest>
 
-#include "platform/GridScrollBarStyle.h"
+#include "platform/widgets/GridScrollBarStyle.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "platform/SystemMetrics.h"
+#include "platform/widgets/SystemMetrics.h"
 
 #include <gtest/gtest.h>
 

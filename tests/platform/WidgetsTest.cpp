@@ -4,8 +4,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
-#include "platform/ClickLabel.h"
-#include "platform/Shape.h"
+#include "platform/widgets/ClickLabel.h"
+#include "platform/widgets/Shape.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "platform/Application.h"
+#include "platform/widgets/Application.h"
 
 // The widgets need an application object; without a display they run offscreen.
 int main(int argc, char** argv) {

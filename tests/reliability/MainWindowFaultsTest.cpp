@@ -18,7 +18,7 @@
 #include "dialogs/QuillmarkAddSafeU.h"
 #include "dialogs/QuillmarkVerifyPasswordU.h"
 #include "platform/AnsiText.h"
-#include "platform/StringGrid.h"
+#include "platform/widgets/StringGrid.h"
 #include "report/QuillmarkReportU.h"
 #include "tests/app/AppTestSupport.h"
 #include "tests/reliability/FaultShim.h"

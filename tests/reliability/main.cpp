@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #ifdef QMK_RELIABILITY_GUI
-#include "platform/Application.h"
+#include "platform/widgets/Application.h"
 #else
 #include <QCoreApplication>
 #endif

@@ -18,10 +18,10 @@
 #include <string>
 #include <vector>
 
-#include "app/QuillmarkU.h"
-#include "platform/MessageBoxes.h"
-#include "platform/SystemMetrics.h"
+#include "platform/widgets/MessageBoxes.h"
+#include "platform/widgets/SystemMetrics.h"
 #include "report/QuillmarkReportU.h"
+#include "state/ApplicationState.h"
 
 namespace {
 
@@ -55,8 +55,17 @@ QString RunPoppler(const QString& tool, const QStringList& arguments) {
   return QString::fromUtf8(process.readAllStandardOutput());
 }
 
-// The report window as the main window uses it: the opened safe's name and
-// owner in the main window's labels, its accounts in AccountList.
+// The opened safe's name and owner, exactly as stored.
+void OpenSafeNamed(const char* name, const char* owner) {
+  SAFEENTRY safe;
+  safe.SafeName = name;
+  safe.SafeOwner = owner;
+  safe.FileName = "QMKTESTS.DAT";
+  SetOpenedSafe(safe);
+}
+
+// The report window as the main window uses it: the opened safe in the
+// application's state, its accounts in AccountList.
 class ReportWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -64,8 +73,7 @@ class ReportWindowTest : public ::testing::Test {
       boxes_.push_back({kind, text});
       return TMsgAnswer::Ok;
     });
-    frmSafes->lblSelectedSafe->setText(QStringLiteral("  Home safe \t"));
-    frmSafes->lblSelectedOwner->setText(QStringLiteral(" Ann Lee "));
+    OpenSafeNamed("  Home safe \t", " Ann Lee ");
     AccountList = {Account("Bank", "pin12", "https://bank.example", "card in drawer"),
                    Account("Mail", "a-long-mail-password", "", "")};
     PrintPasswordSetting = true;
@@ -277,8 +285,7 @@ TEST_F(ReportWindowTest, APrinterThatCannotBeUsedGivesAnErrorBox) {
 TEST_F(ReportWindowTest, Screenshot) {
   const QString folder = qEnvironmentVariable("QMK_SCREENSHOTS_DIR");
   if (folder.isEmpty()) GTEST_SKIP() << "set QMK_SCREENSHOTS_DIR to write the screenshot";
-  frmSafes->lblSelectedSafe->setText(QStringLiteral("Home"));
-  frmSafes->lblSelectedOwner->setText(QStringLiteral("Ann Lee"));
+  OpenSafeNamed("Home", "Ann Lee");
   AccountList = {Account("Bank", "pin12", "https://bank.example/login",
                          "Card PIN is in the drawer; the bank calls from 0800 only, never from any "
                          "other number, and never asks for the PIN."),

@@ -1,4 +1,4 @@
-#include "platform/StringGrid.h"
+#include "platform/widgets/StringGrid.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -11,8 +11,8 @@
 #include <algorithm>
 #include <utility>
 
-#include "platform/GridScrollBarStyle.h"
-#include "platform/StringGridModel.h"
+#include "platform/widgets/GridScrollBarStyle.h"
+#include "platform/widgets/StringGridModel.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "platform/ShellOpen.h"
+#include "platform/widgets/ShellOpen.h"
 
 #include <QDesktopServices>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-// Small utilities of the windows: the pause of the panel slides, and the text
-// rules every window applies to what the user types and what the files hold.
+// Small utilities: the pause of the panel slides, and the text rules every window
+// applies to what the user types and what the files hold.
 
 #include <QChar>
 #include <QString>
@@ -32,14 +32,3 @@ struct TReservedCharacter {
 // The first reserved character of text, looking for '|' first, then control
 // characters, then characters outside Windows-1252.
 TReservedCharacter FindReservedCharacter(const QString& text);
-
-// Makes the program's pictures (":/pictures/...") available; safe to call again.
-void LoadPictures();
-
-class QLabel;
-class QRect;
-// The label's place: design, grown where the label's text needs more room than
-// the design gives (the system's face may be wider than the one the layout was
-// made for). It grows away from the edge its alignment names, or evenly from
-// its centre, so that the text stays where the layout puts it.
-QRect FittedLabelRect(const QLabel* label, const QRect& design);

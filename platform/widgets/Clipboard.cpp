@@ -1,4 +1,4 @@
-#include "platform/Clipboard.h"
+#include "platform/widgets/Clipboard.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

@@ -1,11 +1,10 @@
-#include "app/QuillmarkUtilsU.h"
+#include "state/QuillmarkUtilsU.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
-#include <QLabel>
-#include <QRect>
 
 #include "platform/AnsiText.h"
+#include "storage/TextRules.h"
 
 void Delay(int16_t ms) {
   const qint64 target = QDateTime::currentMSecsSinceEpoch() + ms;
@@ -16,10 +15,6 @@ void Delay(int16_t ms) {
 
 namespace {
 
-bool IsTrimmedByte(unsigned char c) {
-  return c <= 32;
-}
-
 bool IsTrimmedChar(QChar c) {
   return c.unicode() <= 32;
 }
@@ -27,11 +22,7 @@ bool IsTrimmedChar(QChar c) {
 }  // namespace
 
 std::string TrimText(const std::string& text) {
-  std::size_t begin = 0;
-  std::size_t end = text.size();
-  while (begin < end && IsTrimmedByte(static_cast<unsigned char>(text[begin]))) ++begin;
-  while (end > begin && IsTrimmedByte(static_cast<unsigned char>(text[end - 1]))) --end;
-  return text.substr(begin, end - begin);
+  return std::string(qmk_storage::Trimmed(text));
 }
 
 QString TrimText(const QString& text) {
@@ -73,35 +64,4 @@ TReservedCharacter FindReservedCharacter(const QString& text) {
     i += length - 1;
   }
   return {TReservedKind::NotAnsi, QString()};
-}
-
-// Q_INIT_RESOURCE may not stand inside a namespace.
-static void RegisterPictures() {
-  Q_INIT_RESOURCE(pictures);
-}
-
-void LoadPictures() {
-  static const bool loaded = [] {
-    RegisterPictures();
-    return true;
-  }();
-  (void)loaded;
-}
-
-QRect FittedLabelRect(const QLabel* label, const QRect& design) {
-  const QSize needed = label->sizeHint();
-  QRect place = design;
-  if (needed.height() > place.height()) place.setHeight(needed.height());
-  const int extra = needed.width() - design.width();
-  if (extra <= 0) return place;
-  const Qt::Alignment horizontal = label->alignment() & Qt::AlignHorizontal_Mask;
-  if (horizontal & Qt::AlignRight) {
-    place.setLeft(design.left() - extra);
-  } else if (horizontal & Qt::AlignHCenter) {
-    place.setLeft(design.left() - extra / 2);
-    place.setWidth(needed.width());
-  } else {
-    place.setWidth(needed.width());
-  }
-  return place;
 }

@@ -1,4 +1,4 @@
-#include "platform/StringGridModel.h"
+#include "platform/widgets/StringGridModel.h"
 
 #include <algorithm>
 #include <utility>

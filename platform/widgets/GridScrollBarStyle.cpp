@@ -1,4 +1,4 @@
-#include "platform/GridScrollBarStyle.h"
+#include "platform/widgets/GridScrollBarStyle.h"
 
 #include <QApplication>
 #include <QImage>

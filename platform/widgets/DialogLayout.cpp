@@ -1,23 +1,15 @@
-#include "dialogs/DialogLayout.h"
+#include "platform/widgets/DialogLayout.h"
 
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QScreen>
 #include <QWidget>
 
-#include "platform/SystemMetrics.h"
+#include "platform/widgets/SystemMetrics.h"
 
 QSize DialogClientSize(QSize outer) {
   return {outer.width() - 2 * GetSystemMetrics(SM_CXFRAME),
           outer.height() - GetSystemMetrics(SM_CYCAPTION) - 2 * GetSystemMetrics(SM_CYFRAME)};
-}
-
-QFont DialogFont(int pixels, bool bold) {
-  QFont font(QStringLiteral("MS Sans Serif"));
-  font.setStyleHint(QFont::SansSerif);
-  font.setPixelSize(pixels);
-  font.setBold(bold);
-  return font;
 }
 
 void CentreOnScreen(QWidget* window) {

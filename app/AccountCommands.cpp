@@ -1,0 +1,109 @@
+// The commands on the opened safe's accounts: add, edit and remove one, copy its
+// user id or password, sort, open its URL, and the report.
+
+#include <QCheckBox>
+#include <QFrame>
+#include <QLabel>
+
+#include "app/QuillmarkU.h"
+#include "dialogs/QuillmarkAddAccountU.h"
+#include "platform/AnsiText.h"
+#include "platform/widgets/ClickLabel.h"
+#include "platform/widgets/Clipboard.h"
+#include "platform/widgets/MessageBoxes.h"
+#include "platform/widgets/ShellOpen.h"
+#include "report/QuillmarkReportU.h"
+#include "state/SafeStore.h"
+
+namespace {
+
+std::string RemoveAccountConfirmationText(const SAFEINFO& account) {
+  return "Remove information of account:\n\r\n\r" + TrimText(account.Account) +
+         "\n\r\n\rAre you sure?";
+}
+
+}  // namespace
+
+// While a safe is open, the safe grid's row names it.
+std::string TfrmSafes::OpenedSafeFileName() const {
+  const SAFEENTRY* safe = SelectedSafe();
+  return safe != nullptr ? TrimText(safe->FileName) : std::string();
+}
+
+bool TfrmSafes::RefuseWhenOpenedSafeProtected(const char* refusal) const {
+  const std::string name = OpenedSafeFileName();
+  if (name.empty()) {
+    ShowErrorBox(
+        QStringLiteral("The safe directory names no file for this safe, so its accounts "
+                       "cannot be stored."));
+    return true;
+  }
+  if (!IsSafeFileProtected(name)) return false;
+  ShowErrorBox(AnsiToQString(SafeFileProtectionReason(name)) + QLatin1Char(' ') +
+               QLatin1String(refusal));
+  return true;
+}
+
+void TfrmSafes::ShowAccountDialog(bool editMode) {
+  EditAccountMode = editMode;
+  if (frmAddAccount != nullptr) frmAddAccount->exec();
+}
+
+void TfrmSafes::btnAddAccountClick() {
+  if (RefuseWhenOpenedSafeProtected("No account can be added to it now.")) return;
+  ShowAccountDialog(false);
+  StoreAccounts(OpenedSafeFileName());
+  ShowOpenedSafeInfo();
+  strgrdOpenedSafeClick();
+}
+
+void TfrmSafes::btnEditAccountClick() {
+  if (RefuseWhenOpenedSafeProtected("Its accounts cannot be edited now.")) return;
+  if (SelectedAccount() == nullptr) return;
+  ShowAccountDialog(true);
+  StoreAccounts(OpenedSafeFileName());
+  ShowOpenedSafeInfo();
+  strgrdOpenedSafeClick();
+}
+
+void TfrmSafes::btnRemoveAccountClick() {
+  if (RefuseWhenOpenedSafeProtected("Its accounts cannot be removed now.")) return;
+  const SAFEINFO* selected = SelectedAccount();
+  if (selected == nullptr) return;
+  if (!ConfirmBox(AnsiToQString(RemoveAccountConfirmationText(*selected)))) return;
+  AccountList.erase(AccountList.begin() + (selected - AccountList.data()));
+  ShowOpenedSafeInfo();
+  strgrdOpenedSafeClick();
+  StoreAccounts(OpenedSafeFileName());
+}
+
+void TfrmSafes::btnCopyUserIdClick() {
+  CopySecretToClipboard(edtUserId->text());
+}
+
+void TfrmSafes::btnCopyPasswordClick() {
+  CopySecretToClipboard(edtPassword->text());
+}
+
+void TfrmSafes::chkbxSortedClick() {
+  // No safe is open while the safe list is there, also at start-up before the
+  // window is shown.
+  if (!pnlSafes->isHidden()) return;
+  // A file known to be unreadable stays protected and is not told of again.
+  const std::string name = OpenedSafeFileName();
+  ReadOpenedSafe(name, !IsSafeFileProtected(name));
+  ShowOpenedSafeInfo();
+  strgrdOpenedSafeClick();
+}
+
+void TfrmSafes::lblURLClick() {
+  // Only web and mail addresses are opened: never a local path or a program.
+  if (lblURL->text().isEmpty()) return;
+  ShellOpenUrl(TrimText(lblFullUrl->text()));
+}
+
+void TfrmSafes::btnReportClick() {
+  if (frmReport == nullptr) return;
+  frmReport->CreateReport();
+  frmReport->exec();
+}

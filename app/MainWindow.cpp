@@ -1,0 +1,205 @@
+// The main window: its creation and closing, the settings, and what it shows of the
+// application's state.
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QFrame>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QToolButton>
+
+#include "app/QuillmarkU.h"
+#include "platform/AnsiText.h"
+#include "platform/IniFile.h"
+#include "platform/MessageText.h"
+#include "platform/widgets/Anchors.h"
+#include "platform/widgets/ClickLabel.h"
+#include "platform/widgets/MessageBoxes.h"
+#include "platform/widgets/ShellOpen.h"
+#include "platform/widgets/StringGrid.h"
+#include "platform/widgets/SystemMetrics.h"
+#include "state/SafeStore.h"
+
+namespace {
+
+QString GreetingText() {
+  return QStringLiteral(
+             "Thanks for using Quillmark! Please tell us what you think of the program (%1).....")
+      .arg(QLatin1String(MakerMailAddress));
+}
+
+}  // namespace
+
+void TfrmSafes::FormCreate() {
+  FrameWidth = GetSystemMetrics(SM_CXFRAME, this);
+  CaptionHeight = GetSystemMetrics(SM_CYCAPTION, this) + GetSystemMetrics(SM_CYFRAME, this);
+  // Places and font sizes are device-independent pixels, so the 96-dpi layout
+  // holds on any screen without scaling.
+  PlacePanel(pnlSafes);
+  SetAnchors(pnlSafes, akLeft | akTop | akRight | akBottom);
+
+  ReadSafesAtStart();
+
+  strgrdSafes->SetHeader(0, QStringLiteral("Safe decription"));
+  strgrdSafes->SetHeader(1, QStringLiteral("Owner"));
+  strgrdOpenedSafe->SetHeader(0, QStringLiteral("Account"));
+
+  PlacePanel(pnlOpenedSafe);
+  SetAnchors(pnlOpenedSafe, akLeft | akTop | akRight | akBottom);
+  // The covered panel takes no keyboard focus until a safe is opened.
+  pnlOpenedSafe->setEnabled(false);
+
+  const TIniFile settings(SettingsFileName());
+  const QString section = QStringLiteral("Settings");
+  chkbxOnTop->setChecked(settings.ReadBool(section, QStringLiteral("StayOnTop"), true));
+  chkbxSorted->setChecked(settings.ReadBool(section, QStringLiteral("SortSafe"), false));
+  PrintPasswordSetting = settings.ReadBool(section, QStringLiteral("PrintPassword"), true);
+
+  chkbxOnTopClick();
+  setAttribute(Qt::WA_AlwaysShowToolTips);
+}
+
+QSize TfrmSafes::OuterSize() const {
+  // The platform layer measures the real frame where the window system gives one.
+  const int frame = GetSystemMetrics(SM_CXFRAME, this);
+  const int frameHeight = GetSystemMetrics(SM_CYFRAME, this);
+  const int caption = GetSystemMetrics(SM_CYCAPTION, this);
+  return size() + QSize(2 * frame, caption + 2 * frameHeight);
+}
+
+void TfrmSafes::PlacePanel(QWidget* panel) const {
+  // A real window frame is known only once the window is shown: read the metrics
+  // again, so that the panel keeps fitting the window with the frame it has.
+  FrameWidth = GetSystemMetrics(SM_CXFRAME, this);
+  CaptionHeight = GetSystemMetrics(SM_CYCAPTION, this) + GetSystemMetrics(SM_CYFRAME, this);
+  const QSize outer = OuterSize();
+  panel->setGeometry(0, 0, outer.width(), outer.height() - (CaptionHeight + FrameWidth));
+}
+
+void TfrmSafes::ReadSafesAtStart() {
+  if (const auto failure = LoadSafeList()) {
+    ShowErrorBox(AnsiToQString(*failure) +
+                 QStringLiteral("\n\nThe safes that could be read are listed. Quillmark will not "
+                                "change the safe directory until it is started again, so that "
+                                "nothing more of it is lost."));
+  }
+  ShowSafeInfo();
+}
+
+void TfrmSafes::ShowSafeInfo() {
+  const int n = static_cast<int>(SafeList.size());
+  const bool any = n >= 1;
+  btnOpenSafe->setEnabled(any);
+  btnEditSafe->setEnabled(any);
+  btnRemoveSafe->setEnabled(any);
+  if (!any) {
+    strgrdSafes->SetRowCount(2);
+    strgrdSafes->SetCell(0, 1, QString());
+    strgrdSafes->SetCell(1, 1, QString());
+    return;
+  }
+  strgrdSafes->SetRowCount(n + 1);
+  // Each row's texts are converted when the row is first shown.
+  strgrdSafes->SetRowTexts(1, n, [](int col, int row) {
+    const auto index = EntryIndex(row, SafeList.size());
+    if (!index) return QString();
+    const SAFEENTRY& safe = SafeList[*index];
+    return AnsiToQString(col == 0 ? safe.SafeName.str() : safe.SafeOwner.str());
+  });
+}
+
+void TfrmSafes::ShowOpenedSafeInfo() {
+  const int n = static_cast<int>(AccountList.size());
+  btnEditAccount->setEnabled(n > 0);
+  btnRemoveAccount->setEnabled(n > 0);
+  if (n <= 0) {
+    strgrdOpenedSafe->SetRowCount(2);
+    strgrdOpenedSafe->SetCell(0, 1, QString());
+  } else {
+    strgrdOpenedSafe->SetRowCount(n + 1);
+    strgrdOpenedSafe->SetRowTexts(1, n, [](int, int row) {
+      const auto index = EntryIndex(row, AccountList.size());
+      return index ? AnsiToQString(AccountList[*index].Account) : QString();
+    });
+  }
+  strgrdOpenedSafe->show();
+  strgrdOpenedSafe->setFocus();
+}
+
+void TfrmSafes::strgrdOpenedSafeClick() {
+  const SAFEINFO* account = SelectedAccount();
+  if (account == nullptr) {
+    ShowEmptySafeDetails();
+  } else {
+    ShowAccountDetails(*account);
+  }
+}
+
+void TfrmSafes::ShowEmptySafeDetails() {
+  edtUserId->setText(QStringLiteral("-"));
+  edtPassword->setText(QStringLiteral("-"));
+  lblURL->setText(QString::fromLatin1(MakerWebAddress));
+  lblURL->adjustSize();
+  lblFullUrl->setText(QString::fromLatin1(MakerWebAddress));
+  mNotes->clear();
+  mNotes->setPlainText(GreetingText());
+}
+
+void TfrmSafes::ShowAccountDetails(const SAFEINFO& account) {
+  constexpr std::size_t kShownUrlLength = 45;
+  edtUserId->setText(AnsiToQString(TrimText(account.UserId)));
+  edtPassword->setText(AnsiToQString(TrimText(account.Password)));
+  const std::string url = TrimText(account.URL);
+  const std::string shown =
+      url.size() > kShownUrlLength ? url.substr(0, kShownUrlLength) + "...." : url;
+  lblURL->setText(AnsiToQString(shown));
+  lblURL->adjustSize();
+  lblFullUrl->setText(AnsiToQString(url));
+  mNotes->clear();
+  mNotes->setPlainText(AnsiToQString(account.Remarks));
+}
+
+void TfrmSafes::chkbxOnTopClick() {
+  const bool onTop = chkbxOnTop->isChecked();
+  if (windowFlags().testFlag(Qt::WindowStaysOnTopHint) == onTop) return;
+  // Changing a window flag hides a shown window.
+  const bool shown = isVisible();
+  setWindowFlag(Qt::WindowStaysOnTopHint, onTop);
+  if (shown) show();
+}
+
+void TfrmSafes::closeEvent(QCloseEvent* event) {
+  FormClose();
+  event->accept();
+}
+
+void TfrmSafes::FormClose() {
+  try {
+    TIniFile settings(SettingsFileName());
+    const QString section = QStringLiteral("Settings");
+    settings.WriteBool(section, QStringLiteral("StayOnTop"), chkbxOnTop->isChecked());
+    settings.WriteBool(section, QStringLiteral("SortSafe"), chkbxSorted->isChecked());
+    settings.WriteBool(section, QStringLiteral("PrintPassword"), PrintPasswordSetting);
+  } catch (const std::exception& error) {
+    ShowErrorBox(QStringLiteral("The settings could not be saved:\n") + MessageText(error.what()));
+  }
+}
+
+void TfrmSafes::lblSiteClick() {
+  ShellOpenUrl(lblSite->text());
+}
+
+int TfrmSafes::SafeRow() const {
+  return strgrdSafes->Row();
+}
+
+int TfrmSafes::AccountRow() const {
+  return strgrdOpenedSafe->Row();
+}
+
+void TfrmSafes::RedrawFromState() {
+  ShowSafeInfo();
+  if (!OpenedSafe()) return;
+  ShowOpenedSafeInfo();
+  strgrdOpenedSafeClick();
+}

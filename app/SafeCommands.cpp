@@ -1,0 +1,163 @@
+// The commands on the list of safes: open and close a safe, create, edit and destroy one.
+
+#include <QCheckBox>
+#include <QFrame>
+#include <QLabel>
+#include <QPlainTextEdit>
+
+#include "app/QuillmarkU.h"
+#include "dialogs/QuillmarkAddSafeU.h"
+#include "dialogs/QuillmarkVerifyPasswordU.h"
+#include "platform/AnsiText.h"
+#include "platform/widgets/ClickLabel.h"
+#include "platform/widgets/MessageBoxes.h"
+#include "platform/widgets/StringGrid.h"
+#include "state/SafeStore.h"
+
+namespace {
+
+// Shows the password dialog for the selected safe; true when the right password was typed.
+bool VerifySelectedSafePassword() {
+  PasswordVerified = false;
+  if (frmPasswordVerify == nullptr || SelectedSafe() == nullptr) return false;
+  frmPasswordVerify->exec();
+  return PasswordVerified;
+}
+
+void ShowSafeDialog(bool editMode) {
+  EditSafeMode = editMode;
+  if (frmAddSafe != nullptr) frmAddSafe->exec();
+}
+
+std::string DestroyConfirmationText(const SAFEENTRY& safe) {
+  return "Remove all information of safe:\n\r\n\r" + TrimText(safe.SafeName) +
+         "\n\r\n\rAre you sure?";
+}
+
+}  // namespace
+
+bool TfrmSafes::RefuseWhenSafesFileProtected() const {
+  if (!IsSafesFileProtected()) return false;
+  ShowErrorBox(AnsiToQString(SafesFileProtectionReason()));
+  return true;
+}
+
+void TfrmSafes::btnOpenSafeClick() {
+  if (!VerifySelectedSafePassword()) return;
+  const SAFEENTRY safe = *SelectedSafe();
+
+  // Nothing of a safe opened before may show while the panel is revealed.
+  strgrdOpenedSafe->hide();
+  edtUserId->clear();
+  edtPassword->clear();
+  lblURL->clear();
+  lblFullUrl->clear();
+  mNotes->clear();
+  lblSelectedSafe->setText(AnsiToQString(safe.SafeName));
+  lblSelectedSafe->adjustSize();
+  lblSelectedOwner->setText(AnsiToQString(safe.SafeOwner));
+  lblSelectedOwner->adjustSize();
+  pnlOpenedSafe->setEnabled(true);
+
+  SlideSafeListAway();
+  SetOpenedSafe(safe);
+  ReadOpenedSafe(safe.FileName);
+  ShowOpenedSafeInfo();
+  strgrdOpenedSafeClick();
+}
+
+void TfrmSafes::SlideSafeListAway() {
+  const int width = pnlSafes->width();
+  {
+    TSlideGuard noInput;
+    const int steps = OpeningSlideSteps(width);
+    for (int step = 0; step < steps; ++step) {
+      const QRect at = pnlSafes->geometry();
+      pnlSafes->setGeometry(at.x() + SlideStep, at.y(), at.width() - SlideStep, at.height());
+      Delay(SlidePause());
+    }
+  }
+  pnlSafes->hide();
+  pnlSafes->resize(width, pnlSafes->height());
+}
+
+void TfrmSafes::ReadOpenedSafe(const std::string& fileName, bool tellFailure) {
+  const std::string name = TrimText(fileName);
+  if (!IsUsableSafeFileName(name)) {
+    AccountList.clear();
+    if (tellFailure) ShowErrorBox(AnsiToQString(SafeFileProtectionReason(name)));
+    return;
+  }
+  const auto failure = LoadAccounts(name, chkbxSorted->isChecked());
+  if (!failure || !tellFailure) return;
+  ShowErrorBox(AnsiToQString(*failure) +
+               QStringLiteral("\n\nWhat could be read of this safe is shown. Quillmark will not "
+                              "change its file until it is started again, so that nothing more "
+                              "of it is lost."));
+}
+
+void TfrmSafes::btnCloseSafeClick() {
+  SlideSafeListBack();
+  pnlOpenedSafe->setEnabled(false);
+  CloseOpenedSafe();
+}
+
+void TfrmSafes::SlideSafeListBack() {
+  const int width = pnlSafes->width();
+  const QRect at = pnlSafes->geometry();
+  pnlSafes->setGeometry(pnlOpenedSafe->x() + width, at.y(), 0, at.height());
+  pnlSafes->show();
+  pnlSafes->raise();
+  {
+    TSlideGuard noInput;
+    const int steps = ClosingSlideSteps(width);
+    for (int step = 0; step < steps; ++step) {
+      const QRect now = pnlSafes->geometry();
+      pnlSafes->setGeometry(now.x() - SlideStep, now.y(), now.width() + SlideStep, now.height());
+      Delay(SlidePause());
+    }
+  }
+  PlacePanel(pnlSafes);
+}
+
+void TfrmSafes::btnCreateNewSafeClick() {
+  if (RefuseWhenSafesFileProtected()) return;
+  ShowSafeDialog(false);
+  StoreSafeList();
+  ShowSafeInfo();
+}
+
+void TfrmSafes::btnEditSafeClick() {
+  if (RefuseWhenSafesFileProtected()) return;
+  if (!VerifySelectedSafePassword()) return;
+  ShowSafeDialog(true);
+  StoreSafeList();
+  ShowSafeInfo();
+}
+
+void TfrmSafes::btnRemoveSafeClick() {
+  if (RefuseWhenSafesFileProtected()) return;
+  const int row = strgrdSafes->Row();
+  const SAFEENTRY* selected = SelectedSafe();
+  if (selected == nullptr) return;
+  // Deleting a file that could not be read would lose the most; refuse it.
+  if (IsSafeFileProtected(selected->FileName)) {
+    ShowErrorBox(AnsiToQString(SafeFileProtectionReason(selected->FileName)) +
+                 QStringLiteral(" The safe cannot be destroyed now."));
+    return;
+  }
+  if (!VerifySelectedSafePassword()) return;
+  // The row as it was before the password dialog: the entry the user chose.
+  const auto chosen = EntryIndex(row, SafeList.size());
+  if (!chosen) return;
+  const std::size_t index = *chosen;
+  if (!ConfirmBox(AnsiToQString(DestroyConfirmationText(SafeList[index])))) return;
+
+  const std::string fileName = TrimText(SafeList[index].FileName);
+  SafeList.erase(SafeList.begin() + static_cast<std::ptrdiff_t>(index));
+  const bool written = StoreSafeList();
+  ShowSafeInfo();
+  // The directory on disk still names the safe when it could not be written:
+  // its file stays, so that the safe is whole when the program starts again.
+  if (written) RemoveUnusedSafeFile(fileName);
+}

@@ -1,0 +1,7 @@
+#include "app/QuillmarkU.h"
+
+TfrmSafes* frmSafes = nullptr;
+TfrmPasswordVerify* frmPasswordVerify = nullptr;
+TfrmAddSafe* frmAddSafe = nullptr;
+TfrmAddAccount* frmAddAccount = nullptr;
+TfrmReport* frmReport = nullptr;

@@ -1,0 +1,37 @@
+# Fails when a folder includes a header of a floor above it. The floors, lowest first:
+#   crypto < platform (Qt Core part) < storage < state < dialogs, report < app;
+#   platform/widgets serves the window floors; cli uses state and what lies below.
+# Run as: cmake -DROOT=<source folder> -P check_floors.cmake
+set(core "crypto/|platform/[^/]+$")
+set(allowed_crypto "crypto/|platform/Component\\.h$")
+set(allowed_platform "${core}")
+set(allowed_platform_widgets "platform/")
+set(allowed_storage "${core}|storage/")
+set(allowed_state "${core}|storage/|state/")
+set(allowed_cli "${core}|storage/|state/|cli/")
+set(allowed_dialogs "crypto/|platform/|storage/|state/|dialogs/")
+set(allowed_report "crypto/|platform/|storage/|state/|report/")
+
+set(floors crypto platform platform/widgets storage state cli dialogs report)
+set(failures "")
+foreach(floor ${floors})
+  string(REPLACE "/" "_" key "${floor}")
+  set(pattern "^(${allowed_${key}})")
+  file(GLOB sources "${ROOT}/${floor}/*.h" "${ROOT}/${floor}/*.cpp")
+  foreach(source ${sources})
+    file(STRINGS "${source}" includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
+    foreach(line ${includes})
+      string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]+)\".*" "\\1" header "${line}")
+      if(NOT header MATCHES "/")
+        continue()  # a header beside the source, or a generated one
+      endif()
+      if(NOT header MATCHES "${pattern}")
+        file(RELATIVE_PATH shown "${ROOT}" "${source}")
+        string(APPEND failures "  ${shown} includes ${header}\n")
+      endif()
+    endforeach()
+  endforeach()
+endforeach()
+if(failures)
+  message(FATAL_ERROR "A floor includes a header of a floor above it:\n${failures}")
+endif()
