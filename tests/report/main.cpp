@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "app/QuillmarkU.h"
-#include "platform/Application.h"
+#include "platform/widgets/Application.h"
 
 // The report reads the application state and the main window's labels,
 // so the main window exists as in the program; it runs in a folder of its own,
