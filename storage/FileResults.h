@@ -22,4 +22,5 @@ struct TReadResult {
 struct TWriteResult {
   bool ok = true;
   std::string message;  // why the write failed; names the file
+  bool opened = true;   // false: the target could not even be opened, nothing was written
 };

@@ -33,7 +33,7 @@ void ReportInfo(const std::string& text);
 template <typename Write>
 TWriteResult WriteResultOf(const std::string& fileName, Write&& write) {
   try {
-    if (!write()) return {false, OpenFailureMessage(fileName)};
+    if (!write()) return {false, OpenFailureMessage(fileName), false};
     return {};
   } catch (const std::exception& error) {
     return {false, error.what()};
