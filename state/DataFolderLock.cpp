@@ -1,0 +1,87 @@
+// The data folder's lock: QLockFile with no time limit (a lock is held for as long as the
+// GUI runs), stale when its process is gone.
+
+#include "state/DataFolderLock.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QLockFile>
+#include <QThread>
+
+namespace {
+
+// A lock file that holds no process number this long after it was made was left by a
+// process killed between making the file and writing into it: a live one writes at once.
+constexpr qint64 kUnfinishedLockAgeMs = 200;
+
+}  // namespace
+
+TDataFolderLock::TDataFolderLock(const QString& folder)
+    : folder_(folder),
+      lock_(std::make_unique<QLockFile>(QDir(folder).filePath(DataFolderLockName))) {
+  // Without this a lock older than 30 s would count as stale while its program still runs.
+  lock_->setStaleLockTime(0);
+}
+
+TDataFolderLock::~TDataFolderLock() = default;
+
+bool TDataFolderLock::TryLock() {
+  holder_ = {};
+  message_.clear();
+  if (lock_->isLocked()) return true;
+  // QLockFile removes a lock file whose process is gone by itself; one without a process
+  // number is removed here, then the lock is tried once more.
+  if (lock_->tryLock(0)) return true;
+  if (lock_->error() == QLockFile::LockFailedError && RemoveUnfinishedLockFile() &&
+      lock_->tryLock(0)) {
+    return true;
+  }
+  if (lock_->error() == QLockFile::LockFailedError) {
+    lock_->getLockInfo(&holder_.pid, &holder_.hostName, &holder_.program);
+    const QString holder = HolderDescription();
+    message_ = holder.isEmpty()
+                   ? QStringLiteral("The folder %1 is in use by another Quillmark.").arg(folder_)
+                   : QStringLiteral("The folder %1 is in use by %2.").arg(folder_, holder);
+  } else {
+    message_ = QStringLiteral("Cannot make the lock file in the folder %1.").arg(folder_);
+  }
+  return false;
+}
+
+bool TDataFolderLock::RemoveUnfinishedLockFile() {
+  TLockHolder holder;
+  if (lock_->getLockInfo(&holder.pid, &holder.hostName, &holder.program)) return false;
+  const QFileInfo info(QDir(folder_).filePath(DataFolderLockName));
+  if (!info.exists()) return true;
+  const qint64 age = info.lastModified().msecsTo(QDateTime::currentDateTime());
+  if (age >= 0 && age < kUnfinishedLockAgeMs) {
+    QThread::msleep(static_cast<unsigned long>(kUnfinishedLockAgeMs - age));
+    if (lock_->getLockInfo(&holder.pid, &holder.hostName, &holder.program)) return false;
+  }
+  // Removed only when no live process has the file locked (QLockFile's own check).
+  return lock_->removeStaleLockFile();
+}
+
+bool TDataFolderLock::IsLocked() const {
+  return lock_->isLocked();
+}
+
+void TDataFolderLock::Unlock() {
+  lock_->unlock();
+}
+
+QString TDataFolderLock::HolderDescription() const {
+  if (holder_.pid <= 0) return {};
+  const QString program = holder_.program.isEmpty() ? QStringLiteral("a program") : holder_.program;
+  return holder_.hostName.isEmpty()
+             ? QStringLiteral("%1 (process %2)").arg(program).arg(holder_.pid)
+             : QStringLiteral("%1 (process %2 on %3)")
+                   .arg(program)
+                   .arg(holder_.pid)
+                   .arg(holder_.hostName);
+}
+
+QString TDataFolderLock::Message() const {
+  return message_;
+}

@@ -1,0 +1,50 @@
+#pragma once
+
+// One program per data folder: a lock file in the folder, taken by the GUI at start and by
+// the writing commands of the command-line program. A lock left by a process that died,
+// even one killed while it was taking the lock, never blocks the next run.
+
+#include <QString>
+#include <memory>
+
+class QLockFile;
+
+// The lock file's name in the data folder; it is no data file and no leftover.
+inline constexpr const char* DataFolderLockName = ".quillmark.lock";
+
+// Who holds a data folder's lock.
+struct TLockHolder {
+  qint64 pid = 0;
+  QString hostName;
+  QString program;
+};
+
+class TDataFolderLock {
+ public:
+  explicit TDataFolderLock(const QString& folder);
+  ~TDataFolderLock();  // a lock taken is given back
+  TDataFolderLock(const TDataFolderLock&) = delete;
+  TDataFolderLock& operator=(const TDataFolderLock&) = delete;
+
+  // Takes the lock without waiting. False when a live process holds it (Holder() says
+  // which) or the lock file cannot be made (Message() says why).
+  bool TryLock();
+  bool IsLocked() const;
+  void Unlock();
+
+  // The process that held the lock when TryLock last failed, if it could be read.
+  const TLockHolder& Holder() const { return holder_; }
+  // "program (process N on host)", or an empty text when the holder is not known.
+  QString HolderDescription() const;
+  // Why TryLock failed, a full sentence fit for an error box or standard error:
+  // "The folder F is in use by quillmark (process 123 on host)." when it is held.
+  QString Message() const;
+
+ private:
+  bool RemoveUnfinishedLockFile();
+
+  QString folder_;
+  std::unique_ptr<QLockFile> lock_;
+  TLockHolder holder_;
+  QString message_;
+};
