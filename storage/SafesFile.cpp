@@ -2,7 +2,6 @@
 // password left-aligned in their columns, then the date as ddmmyyyy.
 
 #include <algorithm>
-#include <cctype>
 #include <string_view>
 #include <utility>
 
@@ -57,6 +56,26 @@ bool ParseSafeLine(std::string_view line, SAFEENTRY& entry) {
   return true;
 }
 
+// The rule of IsPlainDataFileName, on the file name column as it stands.
+bool IsPlainName(std::string_view fileName) {
+  const std::string_view name = Trimmed(fileName);
+  // Names of the data folder compare as Windows compares them: ASCII letters in any case.
+  const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
+  const auto sameName = [&](std::string_view other) {
+    return name.size() == other.size() &&
+           std::equal(name.begin(), name.end(), other.begin(),
+                      [&](char a, char b) { return lower(a) == lower(b); });
+  };
+  // A separator of folders (either system's) or a control character.
+  const auto isForbidden = [](char c) {
+    const auto code = static_cast<unsigned char>(c);
+    return c == '/' || c == '\\' || code < 32 || code == 127;
+  };
+  return !name.empty() && name != "." && name != ".." &&
+         std::none_of(name.begin(), name.end(), isForbidden) && !sameName(kDirectoryFileName) &&
+         !sameName(kSettingsFileName);
+}
+
 bool WriteDirectory(const std::string& fileName, const QUILLMARKSARRAY& safes) {
   std::string text;
   text.reserve(safes.size() * (kLineWidth + 2));
@@ -93,7 +112,7 @@ TReadResult ReadDirectory(const std::string& fileName, QUILLMARKSARRAY& safes) {
     SAFEENTRY& entry = read.emplace_back();
     const bool parsed = ParseSafeLine(line, entry);
     if (!parsed) read.pop_back();
-    if ((!parsed || !IsPlainDataFileName(entry.FileName)) && damaged++ == 0) {
+    if ((!parsed || !IsPlainName(entry.FileName.view())) && damaged++ == 0) {
       firstDamaged = lineNumber;
     }
   }
@@ -109,21 +128,7 @@ TReadResult ReadDirectory(const std::string& fileName, QUILLMARKSARRAY& safes) {
 }  // namespace
 
 bool IsPlainDataFileName(const std::string& fileName) {
-  const std::string_view name = Trimmed(fileName);
-  const auto sameName = [name](std::string_view other) {
-    return name.size() == other.size() &&
-           std::equal(name.begin(), name.end(), other.begin(), [](char a, char b) {
-             return std::tolower(static_cast<unsigned char>(a)) ==
-                    std::tolower(static_cast<unsigned char>(b));
-           });
-  };
-  const auto isControl = [](char c) {
-    return static_cast<unsigned char>(c) < 32 || static_cast<unsigned char>(c) == 127;
-  };
-  return !name.empty() && name != "." && name != ".." &&
-         name.find_first_of("/\\") == std::string_view::npos &&
-         std::none_of(name.begin(), name.end(), isControl) && !sameName(kDirectoryFileName) &&
-         !sameName(kSettingsFileName);
+  return IsPlainName(fileName);
 }
 
 std::string ZeroPad(int32_t value, int32_t width) {
