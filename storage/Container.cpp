@@ -211,7 +211,7 @@ bool qmk_storage::EncryptAndWipe(std::string& text, const std::string& fileName)
     std::string& text;
     ~TWipeOnExit() { WipeString(text); }
   } wipe{text};
-  return WriteContainer(text, fileName, ContainerPassphrase());
+  return WriteContainer(text, fileName, PassphraseInUse());
 }
 
 void EncryptToFile(const std::string& text, const std::string& fileName,

@@ -17,6 +17,10 @@
 
 namespace qmk_storage {
 
+// The container passphrase itself, for the readers and writers of storage: ContainerPassphrase
+// hands out copies, which nobody wipes.
+const std::string& PassphraseInUse();
+
 class TContainerReader;
 
 // The same lines one at a time, decrypted as they are asked for, so that the whole

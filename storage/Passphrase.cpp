@@ -6,6 +6,7 @@
 #include <string>
 
 #include "crypto/Wipe.h"
+#include "storage/ContainerText.h"
 #include "storage/QuillmarkFileAccessU.h"
 
 namespace {
@@ -42,6 +43,10 @@ TPassphraseSetting& Setting() {
 }  // namespace
 
 std::string ContainerPassphrase() {
+  return Setting().value;
+}
+
+const std::string& qmk_storage::PassphraseInUse() {
   return Setting().value;
 }
 

@@ -331,7 +331,7 @@ TReadResult ReadSorted(TLineReader& lines, std::string_view firstLine, bool lega
 // that begins with no-break spaces before the version line's blanks.
 TReadResult ReadLines(const std::string& fileName, SAFEINFOARRAY& accounts, bool sort) {
   TLineReader lines;
-  const TReadResult opened = lines.Open(fileName, ContainerPassphrase());
+  const TReadResult opened = lines.Open(fileName, PassphraseInUse());
   if (!opened.Ok()) return opened;
   std::string_view firstLine;
   if (!lines.NextLine(firstLine)) {

@@ -99,7 +99,7 @@ bool WriteDirectory(const std::string& fileName, const QUILLMARKSARRAY& safes) {
 // touched.
 TReadResult ReadDirectory(const std::string& fileName, QUILLMARKSARRAY& safes) {
   TLineReader lines;
-  const TReadResult opened = lines.Open(fileName, ContainerPassphrase());
+  const TReadResult opened = lines.Open(fileName, PassphraseInUse());
   if (!opened.Ok()) return opened;
 
   QUILLMARKSARRAY read;
