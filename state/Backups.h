@@ -1,0 +1,48 @@
+#pragma once
+
+// Backups of the data files: before the directory or a safe's file is replaced or
+// deleted, its previous version is kept in the folder "backups" beside it (mode 0700,
+// files 0600) as "<file name>.<YYYYMMDD-HHMMSS>" (the local time of the write), with
+// "-2", "-3", ... added when that name is taken. The newest few per file are kept and the
+// older ones removed; nothing else ever deletes a backup.
+
+#include <QDateTime>
+#include <QString>
+#include <stdexcept>
+#include <vector>
+
+inline constexpr const char* BackupsFolderName = "backups";
+
+// A backup could not be kept; the message names the file. The write that asked for it
+// does not go on.
+class EBackupError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+struct TBackup {
+  QString name;          // "QMKSAFES.DAT.20261216-093000-2"
+  QString dataFileName;  // "QMKSAFES.DAT"
+  QString stamp;         // "20261216-093000"
+  int number = 1;        // 2 for "-2"
+  QString path;          // the backup's full path
+};
+
+// Keeps a backup of every data file that the storage writers replace or delete from now
+// on, and prunes each file's backups to the newest keep. keep 0 keeps no backup and
+// removes none. Replaces any earlier hook.
+void InstallBackups(int keep);
+// Writes go on without backups.
+void RemoveBackups();
+
+// Keeps the current version of fileName (a path; relative to the current folder) in the
+// backups folder beside it, then prunes that file's backups to the newest keep. Throws
+// EBackupError when the backup cannot be made; a failed pruning is no failure. Returns
+// the backup's path.
+QString KeepBackup(const QString& fileName, int keep);
+
+// The backup file name's parts, or false when name is no backup's name.
+bool ParseBackupName(const QString& name, TBackup& backup);
+
+// The backups in dataFolder's backups folder, all or those of one data file, newest first.
+std::vector<TBackup> ListBackups(const QString& dataFolder, const QString& dataFileName = {});
