@@ -1,6 +1,7 @@
 #include "platform/IniFile.h"
 
 #include <QFile>
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -183,20 +184,38 @@ QString TIniFile::ReadError() const {
   return QStringLiteral("Cannot read the settings file %1: %2").arg(NameOf(fileName_), reason);
 }
 
-bool TIniFile::ReadBool(const QString& section, const QString& key, bool def) const {
+std::optional<long long> TIniFile::ReadValue(const QString& section, const QString& key) const {
   QFile file(fileName_);
-  if (!OpenRegularFile(file)) return def;
+  if (!OpenRegularFile(file)) return std::nullopt;
   const TIniLines lines = SplitLines(file.readAll());
   std::optional<std::pair<size_t, size_t>> range = FindSection(lines, section);
-  if (!range) return def;
+  if (!range) return std::nullopt;
   std::optional<size_t> line = FindKey(lines, *range, key);
-  if (!line) return def;
+  if (!line) return std::nullopt;
   const QByteArray& text = lines[*line].text;
-  std::optional<long long> value = ParseIniInteger(text.mid(KeySeparator(text) + 1));
+  return ParseIniInteger(text.mid(KeySeparator(text) + 1));
+}
+
+bool TIniFile::ReadBool(const QString& section, const QString& key, bool def) const {
+  std::optional<long long> value = ReadValue(section, key);
   return value ? *value != 0 : def;
 }
 
+int TIniFile::ReadInteger(const QString& section, const QString& key, int def) const {
+  std::optional<long long> value = ReadValue(section, key);
+  return value ? static_cast<int>(static_cast<std::int32_t>(static_cast<std::uint32_t>(*value)))
+               : def;
+}
+
 void TIniFile::WriteBool(const QString& section, const QString& key, bool value) {
+  WriteValue(section, key, value ? "1" : "0");
+}
+
+void TIniFile::WriteInteger(const QString& section, const QString& key, int value) {
+  WriteValue(section, key, QByteArray::number(value));
+}
+
+void TIniFile::WriteValue(const QString& section, const QString& key, const QByteArray& valueText) {
   TIniLines lines;
   if (const QString error = ReadError(); !error.isEmpty()) throw EIniError(error.toStdString());
   QFile existing(fileName_);
@@ -205,7 +224,6 @@ void TIniFile::WriteBool(const QString& section, const QString& key, bool value)
     existing.close();
   }
 
-  const QByteArray valueText = value ? "1" : "0";
   std::optional<std::pair<size_t, size_t>> range = FindSection(lines, section);
   if (!range) {
     if (!lines.empty() && !IsBlankLine(lines.back().text)) InsertLine(lines, lines.size(), "");

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
+#include <optional>
 #include <stdexcept>
 
 class EIniError : public std::runtime_error {
@@ -24,9 +26,17 @@ class TIniFile {
   // The file is replaced atomically; throws EIniError (its message names the file) on failure,
   // and when the file is there but cannot be read (ReadError), leaving it as it is.
   void WriteBool(const QString& section, const QString& key, bool value);
+  // The same integer reading as ReadBool; hexadecimal values above 0x7FFFFFFF wrap to
+  // negative numbers. Missing key, empty value or no integer: def.
+  int ReadInteger(const QString& section, const QString& key, int def) const;
+  // Writes the decimal value in place, as WriteBool does.
+  void WriteInteger(const QString& section, const QString& key, int value);
 
   const QString& FileName() const { return fileName_; }
 
  private:
+  std::optional<long long> ReadValue(const QString& section, const QString& key) const;
+  void WriteValue(const QString& section, const QString& key, const QByteArray& valueText);
+
   QString fileName_;
 };

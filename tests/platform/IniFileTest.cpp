@@ -74,6 +74,25 @@ TEST_F(IniFileTest, ReadsValuesAsWindowsDoes) {
   EXPECT_FALSE(ini.ReadBool(QStringLiteral("Missing"), QStringLiteral("One"), false));
 }
 
+TEST_F(IniFileTest, ReadsAndWritesIntegers) {
+  WriteAll(Path(),
+           "[Settings]\r\nTen=10\r\nHex=0x1F\r\nMinus=-3\r\nWrapped=0xFFFFFFFF\r\n"
+           "Empty=\r\nWord=ten\r\nTooBig=4294967296\r\n");
+  TIniFile ini(Path());
+  const QString section = QStringLiteral("Settings");
+  const std::pair<const char*, int> cases[] = {{"Ten", 10},     {"Hex", 31},    {"Minus", -3},
+                                               {"Wrapped", -1}, {"Empty", 77},  {"Word", 77},
+                                               {"TooBig", 77},  {"Missing", 77}};
+  for (const auto& [key, expected] : cases) {
+    EXPECT_EQ(ini.ReadInteger(section, key, 77), expected) << key;
+  }
+  ini.WriteInteger(section, QStringLiteral("Ten"), 2);
+  ini.WriteInteger(section, QStringLiteral("New"), -5);
+  EXPECT_EQ(ReadAll(Path()),
+            "[Settings]\r\nTen=2\r\nHex=0x1F\r\nMinus=-3\r\nWrapped=0xFFFFFFFF\r\n"
+            "Empty=\r\nWord=ten\r\nTooBig=4294967296\r\nNew=-5\r\n");
+}
+
 TEST_F(IniFileTest, MissingFileGivesDefaults) {
   TIniFile ini(Path());
   EXPECT_TRUE(ini.ReadBool(QStringLiteral("Settings"), QStringLiteral("StayOnTop"), true));
