@@ -9,6 +9,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev libssl-dev
   poppler-utils valgrind clang libclang-rt-14-dev
   xvfb xauth xdotool imagemagick appstream dpkg-dev file openbox desktop-file-utils
+  dbus-daemon gnome-keyring libsecret-tools lintian
 )
 
 missing=()
