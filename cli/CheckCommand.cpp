@@ -1,0 +1,138 @@
+// check: reads every data file under the container passphrase and reports what is wrong,
+// by file names and counts alone.
+
+#include <QDir>
+#include <QRegularExpression>
+#include <iostream>
+#include <set>
+
+#include "cli/Commands.h"
+#include "cli/TerminalText.h"
+#include "state/ApplicationState.h"
+#include "state/QuillmarkUtilsU.h"
+#include "state/SecretWipe.h"
+
+namespace {
+
+// What check found; problems make the exit status 1.
+class TCheckReport {
+ public:
+  void Fine(const std::string& text) { std::cout << text << '\n'; }
+  void Problem(const std::string& text) {
+    std::cout << "Problem: " << text << '\n';
+    ++problems_;
+  }
+  int Finish() const {
+    if (problems_ == 0) {
+      std::cout << "No problems found.\n";
+      return kExitSuccess;
+    }
+    std::cout << problems_ << (problems_ == 1 ? " problem" : " problems") << " found.\n";
+    return kExitFailure;
+  }
+
+ private:
+  std::size_t problems_ = 0;
+};
+
+std::string Counted(std::size_t count, const std::string& what) {
+  return std::to_string(count) + " " + what + (count == 1 ? "" : "s");
+}
+
+// The reader's outcome as a line of the report. Its status text names the file and the
+// first damaged line; it never quotes what the file holds.
+void ReportRead(TCheckReport& report, const std::string& fileName, const TReadResult& result,
+                std::size_t count, const std::string& what, const std::string& owner) {
+  switch (result.outcome) {
+    case TReadOutcome::Read:
+    case TReadOutcome::Empty:
+      report.Fine(fileName + ": " + Counted(count, what) + owner);
+      return;
+    case TReadOutcome::Missing:
+      return;  // told by the caller, who knows whether that is a problem
+    case TReadOutcome::Damaged:
+      report.Problem(fileName + ": " + result.message + " (" + Counted(count, what) + " read)" +
+                     owner);
+      return;
+    case TReadOutcome::Unreadable:
+      report.Problem(fileName + " cannot be read: " + result.message + owner);
+      return;
+  }
+}
+
+void CheckSafeFile(TCheckReport& report, const SAFEENTRY& safe) {
+  const std::string fileName = TrimText(safe.FileName);
+  const std::string owner = " (safe " + ShownText(TrimText(safe.SafeName)) + ")";
+  SAFEINFOARRAY accounts;
+  const TReadResult result = ReadSafeFileResult(fileName, accounts, false);
+  const std::size_t count = accounts.size();
+  WipeAccounts(accounts);
+  if (result.outcome == TReadOutcome::Missing) {
+    report.Fine(fileName + ": no file yet" + owner + "; it is made with the first account");
+    return;
+  }
+  ReportRead(report, fileName, result, count, "account", owner);
+}
+
+// The names in the data folder that look like the files a safe keeps its accounts in.
+bool IsSafeFileName(const QString& name) {
+  static const QRegularExpression pattern(QStringLiteral("^QMK.{5}\\.DAT$"));
+  return pattern.match(name).hasMatch() && name != QLatin1String(SafesFileName);
+}
+
+// A data file's temporary twin, left behind when a write was cut off.
+bool IsLeftoverTemporaryFile(const QString& name) {
+  static const QRegularExpression pattern(QStringLiteral("^QMK.{5}\\.DAT\\.[A-Za-z0-9]{6}$"));
+  return pattern.match(name).hasMatch();
+}
+
+void CheckFolder(TCheckReport& report, const std::set<std::string>* listed) {
+  const QStringList names =
+      QDir::current().entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+  for (const QString& name : names) {
+    const std::string shown = ShownText(name.toStdString());
+    if (IsLeftoverTemporaryFile(name)) {
+      report.Problem(shown + ": a temporary file left by a write that did not finish");
+    } else if (listed != nullptr && IsSafeFileName(name) &&
+               listed->count(name.toStdString()) == 0) {
+      report.Problem(shown + ": no safe lists this file");
+    }
+  }
+}
+
+int RunCheck(TCliContext&, const TArguments&) {
+  TCheckReport report;
+  QUILLMARKSARRAY safes;
+  const TReadResult directory = ReadSafesFileResult(SafesFileName, safes);
+  if (directory.outcome == TReadOutcome::Missing) {
+    report.Fine(std::string(SafesFileName) + ": no file yet; there are no safes");
+  }
+  ReportRead(report, SafesFileName, directory, safes.size(), "safe", "");
+  std::set<std::string> listed;
+  for (const SAFEENTRY& safe : safes) {
+    listed.insert(TrimText(safe.FileName));
+    CheckSafeFile(report, safe);
+  }
+  WipeSafes(safes);
+  // Which files the directory lists is known only when it could be read.
+  CheckFolder(report, directory.outcome == TReadOutcome::Unreadable ? nullptr : &listed);
+  // An unfinished change of the container passphrase is reported here as well.
+  return report.Finish();
+}
+
+}  // namespace
+
+TCommand CheckCommand() {
+  return {"check",
+          "",
+          "Reads the directory and every safe's file under the container passphrase (no safe "
+          "password is asked) and reports each file that cannot be read, each damaged line, "
+          "each safe file that no safe lists and each temporary file left behind; it names "
+          "each safe that has no file yet, which is no problem. Prints names and counts only. "
+          "Exit status 1 when it found a problem.",
+          0,
+          0,
+          {},
+          false,
+          RunCheck};
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+// The command line: quillmark-cli [--data DIR] COMMAND [ARGS] [OPTIONS].
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "cli/Commands.h"
+
+// What stands before and at the command.
+struct TCommandLine {
+  std::optional<std::string> dataFolder;  // --data DIR
+  bool help = false;                      // --help before any command, or no command
+  const TCommand* command = nullptr;
+  TArguments arguments;
+  bool commandHelp = false;  // --help after the command
+};
+
+// Parses argv without the program's name; a wrong command line raises a usage error.
+TCommandLine ParseCommandLine(const std::vector<std::string>& words);
+
+// The texts of --help.
+std::string ProgramHelp();
+std::string CommandHelp(const TCommand& command);
+// "Usage: quillmark-cli [--data DIR] NAME USAGE"
+std::string UsageLine(const TCommand& command);

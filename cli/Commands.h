@@ -1,0 +1,89 @@
+#pragma once
+
+// The command table of quillmark-cli: each command's name, usage line, help text, the
+// options it takes and its handler. main() parses the command line against it.
+
+#include <QString>
+#include <cstddef>
+#include <functional>
+#include <map>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+// Exit statuses of every command.
+inline constexpr int kExitSuccess = 0;
+inline constexpr int kExitFailure = 1;  // also: check found a problem, search matched nothing
+inline constexpr int kExitUsage = 2;    // nothing was written on standard output
+
+// A failure that ends the command with its message on standard error.
+class ECliError : public std::runtime_error {
+ public:
+  ECliError(const std::string& message, int exitCode)
+      : std::runtime_error(message), exitCode_(exitCode) {}
+  int ExitCode() const { return exitCode_; }
+
+ private:
+  int exitCode_;
+};
+// The command line is wrong: exit status 2.
+inline ECliError UsageError(const std::string& message) {
+  return ECliError(message, kExitUsage);
+}
+// The command could not do its work: exit status 1.
+inline ECliError Failure(const std::string& message) {
+  return ECliError(message, kExitFailure);
+}
+
+// An option of a command, written after its arguments: "--name" or "--name VALUE".
+struct TOptionSpec {
+  std::string name;       // without the leading "--"
+  std::string valueName;  // empty for a switch
+  std::string help;
+};
+
+// A command's arguments and options as given (UTF-8, as the terminal passed them).
+struct TArguments {
+  std::vector<std::string> positional;
+  std::map<std::string, std::string> options;  // a switch maps to an empty text
+
+  bool Has(const std::string& option) const { return options.count(option) != 0; }
+  std::optional<std::string> Value(const std::string& option) const;
+};
+
+// What every command works with.
+struct TCliContext {
+  QString dataFolder;    // absolute; the current directory while the command runs
+  QString callerFolder;  // the current directory the program was started in
+
+  // A file named on the command line, relative to where the program was started.
+  QString CallerPath(const std::string& fileName) const;
+};
+
+using TCommandHandler = std::function<int(TCliContext&, const TArguments&)>;
+
+struct TCommand {
+  std::string name;
+  std::string usage;  // the arguments and options after the name, as shown in usage lines
+  std::string help;   // what the command does, one paragraph
+  std::size_t minArguments = 0;
+  std::size_t maxArguments = 0;  // kAnyNumber for a list
+  std::vector<TOptionSpec> options;
+  bool needsClipboard = false;  // runs with a GUI application for the desktop's clipboard
+  TCommandHandler run;
+};
+inline constexpr std::size_t kAnyNumber = static_cast<std::size_t>(-1);
+
+// Every command, in the order of the help text.
+const std::vector<TCommand>& CommandTable();
+const TCommand* FindCommand(const std::string& name);
+
+// The commands, each made in its own file.
+TCommand ListCommand();
+TCommand ShowCommand();
+TCommand SearchCommand();
+TCommand ClipCommand();
+TCommand ExportCommand();
+TCommand ImportCommand();
+TCommand CheckCommand();

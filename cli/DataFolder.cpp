@@ -1,0 +1,29 @@
+#include "cli/DataFolder.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include "cli/Commands.h"
+
+QString ChosenDataFolder(const std::optional<std::string>& fromCommandLine) {
+  QString folder;
+  if (fromCommandLine) {
+    folder = QString::fromLocal8Bit(*fromCommandLine);
+  } else if (const QString fromEnvironment = qEnvironmentVariable("QUILLMARK_DATA");
+             !fromEnvironment.isEmpty()) {
+    folder = fromEnvironment;
+  } else {
+    folder = QDir::home().filePath(QStringLiteral("Quillmark"));
+  }
+  return QDir::cleanPath(QDir::current().absoluteFilePath(folder));
+}
+
+void EnterDataFolder(const QString& folder) {
+  const QFileInfo info(folder);
+  if (!info.isDir()) {
+    throw Failure("No data folder " + folder.toStdString() + ".");
+  }
+  if (!QDir::setCurrent(folder)) {
+    throw Failure("Cannot enter the data folder " + folder.toStdString() + ".");
+  }
+}

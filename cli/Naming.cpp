@@ -1,0 +1,58 @@
+#include "cli/Naming.h"
+
+#include <functional>
+#include <vector>
+
+#include "cli/Commands.h"
+#include "cli/TerminalText.h"
+#include "platform/AnsiText.h"
+#include "state/QuillmarkUtilsU.h"
+
+namespace {
+
+std::string Listed(const std::vector<std::string>& names) {
+  std::string text;
+  for (const std::string& name : names) text += "\n  " + ShownText(TrimText(name));
+  return text;
+}
+
+// The one index of names that matches nameAnsi; kind is "safe" or "account", where says
+// where the entries are ("" or " in safe X").
+std::size_t FindName(const std::vector<std::string>& names, const std::string& nameAnsi,
+                     const std::string& kind, const std::string& where) {
+  std::vector<std::size_t> matches;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    if (SameName(names[i], nameAnsi)) matches.push_back(i);
+  }
+  const std::string shownName = "\"" + ShownText(TrimText(nameAnsi)) + "\"";
+  if (matches.size() == 1) return matches.front();
+  if (matches.empty()) {
+    if (names.empty())
+      throw Failure("No " + kind + " named " + shownName + where + ": there are none.");
+    throw Failure("No " + kind + " named " + shownName + where + ". The " + kind +
+                  "s are:" + Listed(names));
+  }
+  std::vector<std::string> matching;
+  for (std::size_t i : matches) matching.push_back(names[i]);
+  throw Failure("The name " + shownName + " matches more than one " + kind + where + ":" +
+                Listed(matching));
+}
+
+}  // namespace
+
+bool SameName(const std::string& a, const std::string& b) {
+  return AnsiToQString(TrimText(a)).compare(AnsiToQString(TrimText(b)), Qt::CaseInsensitive) == 0;
+}
+
+std::size_t FindSafe(const QUILLMARKSARRAY& safes, const std::string& nameAnsi) {
+  std::vector<std::string> names;
+  for (const SAFEENTRY& safe : safes) names.push_back(safe.SafeName);
+  return FindName(names, nameAnsi, "safe", "");
+}
+
+std::size_t FindAccount(const SAFEINFOARRAY& accounts, const std::string& nameAnsi,
+                        const std::string& safeName) {
+  std::vector<std::string> names;
+  for (const SAFEINFO& account : accounts) names.push_back(account.Account);
+  return FindName(names, nameAnsi, "account", " in safe \"" + ShownText(TrimText(safeName)) + "\"");
+}

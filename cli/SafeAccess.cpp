@@ -1,0 +1,79 @@
+#include "cli/SafeAccess.h"
+
+#include <iostream>
+
+#include "cli/Commands.h"
+#include "cli/Naming.h"
+#include "cli/SafePassword.h"
+#include "cli/SecretInput.h"
+#include "cli/TerminalText.h"
+#include "crypto/Wipe.h"
+#include "state/ApplicationState.h"
+#include "state/QuillmarkUtilsU.h"
+#include "state/SecretWipe.h"
+
+TDirectory::TDirectory() {
+  const TReadResult result = ReadSafesFileResult(SafesFileName, safes_);
+  switch (result.outcome) {
+    case TReadOutcome::Read:
+    case TReadOutcome::Missing:
+    case TReadOutcome::Empty:
+      return;
+    case TReadOutcome::Damaged:
+      std::cerr << "Warning: " << result.message << "; its other safes were read.\n";
+      return;
+    case TReadOutcome::Unreadable:
+      WipeSafes(safes_);
+      throw Failure("Cannot read " + std::string(SafesFileName) + ": " + result.message);
+  }
+}
+
+TDirectory::~TDirectory() {
+  WipeSafes(safes_);
+}
+
+const SAFEENTRY& TDirectory::Named(const std::string& nameUtf8) const {
+  return safes_[FindSafe(safes_, AnsiFromTerminal(nameUtf8, "The safe name"))];
+}
+
+TAccounts::TAccounts(const SAFEENTRY& safe, bool sorted, TDamagedLines damaged)
+    : safeName_(safe.SafeName) {
+  const std::string fileName = TrimText(safe.FileName);
+  const TReadResult result = ReadSafeFileResult(fileName, accounts_, sorted);
+  const std::string shownSafe = "safe \"" + ShownText(TrimText(safeName_)) + "\"";
+  switch (result.outcome) {
+    case TReadOutcome::Read:
+    case TReadOutcome::Missing:
+    case TReadOutcome::Empty:
+      return;
+    case TReadOutcome::Damaged:
+      if (damaged == TDamagedLines::Warn) {
+        std::cerr << "Warning: " << result.message << " (" << shownSafe
+                  << "); its other accounts were read.\n";
+        return;
+      }
+      break;
+    case TReadOutcome::Unreadable:
+      break;
+  }
+  WipeAccounts(accounts_);
+  throw Failure("Cannot read the file of " + shownSafe + ": " + result.message);
+}
+
+TAccounts::~TAccounts() {
+  WipeAccounts(accounts_);
+}
+
+const SAFEINFO& TAccounts::Named(const std::string& nameUtf8) const {
+  return accounts_[FindAccount(accounts_, AnsiFromTerminal(nameUtf8, "The account name"),
+                               safeName_)];
+}
+
+void UnlockSafe(const SAFEENTRY& safe) {
+  const std::string shownName = ShownText(TrimText(safe.SafeName));
+  std::optional<std::string> typed = ReadSecretLine("Password for safe " + shownName + ": ");
+  if (!typed) throw Failure("No password for safe " + shownName + " was given.");
+  const bool matches = SafePasswordMatches(*typed, safe.SafePassword.view());
+  WipeString(*typed);
+  if (!matches) throw Failure("Wrong password.");
+}

@@ -1,0 +1,51 @@
+#pragma once
+
+// Reading the directory and a safe's accounts for a command, and opening a safe with its
+// password. The lists wipe what they held when they go.
+
+#include <string>
+
+#include "storage/QuillmarkFileAccessU.h"
+
+// The directory of the data folder; none when it has no directory file yet. A directory
+// that cannot be read fails; one with damaged lines is read as far as it goes, with a
+// warning.
+class TDirectory {
+ public:
+  TDirectory();
+  ~TDirectory();
+  TDirectory(const TDirectory&) = delete;
+  TDirectory& operator=(const TDirectory&) = delete;
+
+  const QUILLMARKSARRAY& Safes() const { return safes_; }
+  // The safe named on the command line (UTF-8); fails listing the safes otherwise.
+  const SAFEENTRY& Named(const std::string& nameUtf8) const;
+
+ private:
+  QUILLMARKSARRAY safes_;
+};
+
+// How a safe file with damaged lines is taken.
+enum class TDamagedLines { Warn, Fail };
+
+// A safe's accounts, read from its file (none when it has no file yet).
+class TAccounts {
+ public:
+  TAccounts(const SAFEENTRY& safe, bool sorted, TDamagedLines damaged);
+  ~TAccounts();
+  TAccounts(const TAccounts&) = delete;
+  TAccounts& operator=(const TAccounts&) = delete;
+
+  const SAFEINFOARRAY& List() const { return accounts_; }
+  SAFEINFOARRAY& List() { return accounts_; }
+  // The account named on the command line (UTF-8); fails listing the accounts otherwise.
+  const SAFEINFO& Named(const std::string& nameUtf8) const;
+
+ private:
+  std::string safeName_;
+  SAFEINFOARRAY accounts_;
+};
+
+// Asks for the safe's password ("Password for safe NAME: ") and fails with "Wrong
+// password." unless it matches.
+void UnlockSafe(const SAFEENTRY& safe);

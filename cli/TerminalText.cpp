@@ -1,0 +1,58 @@
+#include "cli/TerminalText.h"
+
+#include <QList>
+#include <QStringDecoder>
+
+#include "cli/Commands.h"
+#include "platform/AnsiText.h"
+
+QString TextFromTerminal(const std::string& utf8, const std::string& field) {
+  QStringDecoder decoder(QStringDecoder::Utf8);
+  QString text = decoder.decode(QByteArrayView(utf8.data(), static_cast<qsizetype>(utf8.size())));
+  if (decoder.hasError()) throw Failure(field + " is not UTF-8 text.");
+  return text;
+}
+
+namespace {
+
+// "U+20AC" for a code point.
+std::string CodePointName(char32_t codePoint) {
+  return "U+" +
+         QString::number(codePoint, 16).toUpper().rightJustified(4, QLatin1Char('0')).toStdString();
+}
+
+}  // namespace
+
+std::optional<std::string> NonAnsiCharacter(const QString& text) {
+  if (!FirstNonAnsiChar(text)) return std::nullopt;
+  for (const uint code : text.toUcs4()) {
+    const char32_t codePoint = code;
+    const QString character = QString::fromUcs4(&codePoint, 1);
+    if (FirstNonAnsiChar(character)) {
+      return "holds the character " + character.toStdString() + " (" + CodePointName(codePoint) +
+             "), which Windows-1252 cannot hold";
+    }
+  }
+  return std::nullopt;
+}
+
+std::string AnsiFromText(const QString& text, const std::string& field) {
+  if (const auto problem = NonAnsiCharacter(text)) throw Failure(field + " " + *problem + ".");
+  return QStringToAnsi(text);
+}
+
+std::string AnsiFromTerminal(const std::string& utf8, const std::string& field) {
+  return AnsiFromText(TextFromTerminal(utf8, field), field);
+}
+
+std::string Utf8FromAnsi(const std::string& ansi) {
+  return AnsiToQString(ansi).toStdString();
+}
+
+std::string ShownText(const std::string& ansi) {
+  QString text = AnsiToQString(ansi);
+  for (QChar& character : text) {
+    if (character.category() == QChar::Other_Control) character = QLatin1Char('?');
+  }
+  return text.toStdString();
+}

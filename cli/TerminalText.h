@@ -1,0 +1,23 @@
+#pragma once
+
+// Text at the edge between the terminal (UTF-8) and the files (Windows-1252).
+
+#include <QString>
+#include <optional>
+#include <string>
+
+// A text from the command line or standard input; refused, naming the field, when it is
+// not UTF-8.
+QString TextFromTerminal(const std::string& utf8, const std::string& field);
+// The same as Windows-1252 bytes; refused, naming the field, when it holds a character
+// that Windows-1252 cannot hold.
+std::string AnsiFromTerminal(const std::string& utf8, const std::string& field);
+std::string AnsiFromText(const QString& text, const std::string& field);
+// "holds the character X (U+XXXX), which Windows-1252 cannot hold" for the first such
+// character of text, or none.
+std::optional<std::string> NonAnsiCharacter(const QString& text);
+// A stored text as UTF-8.
+std::string Utf8FromAnsi(const std::string& ansi);
+// A stored text as UTF-8 for a line of output: control characters, which could move the
+// cursor or break the line into columns, are shown as '?'.
+std::string ShownText(const std::string& ansi);

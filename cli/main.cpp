@@ -1,0 +1,82 @@
+// quillmark-cli: the safes of a data folder from a terminal.
+
+#include <sys/prctl.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QGuiApplication>
+#include <exception>
+#include <iostream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "cli/CommandLine.h"
+#include "cli/Commands.h"
+#include "cli/DataFolder.h"
+#include "storage/QuillmarkFileAccessU.h"
+
+namespace {
+
+constexpr const char* kProgram = "quillmark-cli";
+
+int ReportUsageError(const ECliError& error, const TCommand* command) {
+  std::cerr << kProgram << ": " << error.what() << "\n";
+  if (command != nullptr) {
+    std::cerr << UsageLine(*command) << "\nTry '" << kProgram << " " << command->name
+              << " --help'.\n";
+  } else {
+    std::cerr << "Try '" << kProgram << " --help'.\n";
+  }
+  return kExitUsage;
+}
+
+// A clipboard needs the desktop's GUI application; every other command does without.
+std::unique_ptr<QCoreApplication> MakeApplication(const TCommand& command, char* programName) {
+  static int argc = 1;
+  static char* argv[] = {programName, nullptr};
+  if (command.needsClipboard) return std::make_unique<QGuiApplication>(argc, argv);
+  return std::make_unique<QCoreApplication>(argc, argv);
+}
+
+int RunCommand(const TCommandLine& line) {
+  TCliContext context{ChosenDataFolder(line.dataFolder), QDir::currentPath()};
+  EnterDataFolder(context.dataFolder);
+  ContainerPassphrase();  // taken out of the environment before anything else runs
+  return line.command->run(context, line.arguments);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // A crash writes no decrypted text or password into a core file.
+  prctl(PR_SET_DUMPABLE, 0, 0, 0, 0);
+
+  const std::vector<std::string> words(argv + 1, argv + argc);
+  TCommandLine line;
+  try {
+    line = ParseCommandLine(words);
+  } catch (const ECliError& error) {
+    return ReportUsageError(error, nullptr);
+  }
+  if (line.command == nullptr) {
+    std::cout << ProgramHelp();
+    return kExitSuccess;
+  }
+  if (line.commandHelp) {
+    std::cout << CommandHelp(*line.command);
+    return kExitSuccess;
+  }
+
+  const auto application = MakeApplication(*line.command, argv[0]);
+  try {
+    return RunCommand(line);
+  } catch (const ECliError& error) {
+    if (error.ExitCode() == kExitUsage) return ReportUsageError(error, line.command);
+    std::cerr << kProgram << ": " << error.what() << "\n";
+    return error.ExitCode();
+  } catch (const std::exception& error) {
+    std::cerr << kProgram << ": " << error.what() << "\n";
+    return kExitFailure;
+  }
+}
