@@ -15,8 +15,10 @@
 #include <cstring>
 #include <string>
 
+#include "platform/AtomicFile.h"
 #include "state/ApplicationState.h"
 #include "state/Protection.h"
+#include "state/SecretWipe.h"
 #include "state/SettingsLocation.h"
 #include "storage/QuillmarkFileAccessU.h"
 
@@ -141,12 +143,36 @@ bool Newer(const TBackup& a, const TBackup& b) {
 }
 
 void Prune(const QString& dataFolder, const QString& dataFileName, int keep) {
+  if (keep <= 0) return;
   // The older versions of an unreadable file may be the only good ones left.
   if (IsProtected(dataFileName)) return;
   const std::vector<TBackup> backups = ListBackups(dataFolder, dataFileName);
   for (std::size_t i = static_cast<std::size_t>(keep); i < backups.size(); ++i) {
     QFile::remove(backups[i].path);
   }
+}
+
+bool IsDirectory(const QString& dataFileName) {
+  return dataFileName.compare(QLatin1String(SafesFileName), Qt::CaseInsensitive) == 0;
+}
+
+// How the file reads under the container passphrase, as the program would read it.
+TReadOutcome ReadOutcome(const QString& path, bool directory) {
+  const std::string name = QFile::encodeName(path).toStdString();
+  if (directory) {
+    QUILLMARKSARRAY safes;
+    const TReadOutcome outcome = ReadSafesFileResult(name, safes).outcome;
+    WipeSafes(safes);
+    return outcome;
+  }
+  SAFEINFOARRAY accounts;
+  const TReadOutcome outcome = ReadSafeFileResult(name, accounts, false).outcome;
+  WipeAccounts(accounts);
+  return outcome;
+}
+
+TRestoreResult Refused(const QString& message) {
+  return {false, message, {}};
 }
 
 }  // namespace
@@ -193,4 +219,53 @@ void InstallBackups(int keep) {
 
 void RemoveBackups() {
   SetBeforeReplace({});
+}
+
+bool FindBackup(const QString& dataFolder, const QString& nameOrPath, TBackup& backup) {
+  const QFileInfo given(QDir(dataFolder).filePath(nameOrPath));
+  const QDir backups(QDir(dataFolder).filePath(BackupsFolderName));
+  if (nameOrPath.contains(QLatin1Char('/')) &&
+      given.absoluteDir().canonicalPath() != backups.canonicalPath()) {
+    return false;
+  }
+  if (!ParseBackupName(given.fileName(), backup)) return false;
+  backup.path = backups.filePath(backup.name);
+  return FileKindOf(backup.path) == TFileKind::Regular;
+}
+
+TRestoreResult RestoreBackup(const QString& dataFolder, const TBackup& backup, int keep) {
+  const QString target = QDir(dataFolder).filePath(backup.dataFileName);
+  const bool directory = IsDirectory(backup.dataFileName);
+  if (!directory && !IsPlainDataFileName(QFile::encodeName(backup.dataFileName).toStdString())) {
+    return Refused(QStringLiteral("%1 is no data file's backup.").arg(backup.name));
+  }
+  const TReadOutcome backupOutcome = ReadOutcome(backup.path, directory);
+  if (backupOutcome != TReadOutcome::Read && backupOutcome != TReadOutcome::Empty) {
+    return Refused(QStringLiteral("The backup %1 cannot be read under the container passphrase; "
+                                  "nothing was restored.")
+                       .arg(backup.name));
+  }
+  const TReadOutcome current = ReadOutcome(target, directory);
+  if (current == TReadOutcome::Unreadable || current == TReadOutcome::Damaged ||
+      IsProtected(backup.dataFileName)) {
+    return Refused(QStringLiteral("%1 cannot be read, and a file that cannot be read is never "
+                                  "overwritten; nothing was restored. To restore by hand, copy "
+                                  "the backup over it while Quillmark is closed.")
+                       .arg(backup.dataFileName));
+  }
+  QFile source(backup.path);
+  if (!OpenRegularFile(source)) return Refused(source.errorString());
+  const QByteArray bytes = source.readAll();
+  TRestoreResult result{true, {}, {}};
+  try {
+    TAtomicFile file(target);
+    const bool written =
+        file.Open() && file.Write(bytes.constData(), bytes.size()) &&
+        file.Commit([&] { result.keptAs = QFileInfo(KeepBackup(target, keep)).fileName(); });
+    if (!written)
+      return Refused(QStringLiteral("%1: %2").arg(backup.dataFileName, file.ErrorString()));
+  } catch (const std::exception& error) {
+    return Refused(QString::fromStdString(error.what()));
+  }
+  return result;
 }

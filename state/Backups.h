@@ -36,7 +36,8 @@ void InstallBackups(int keep);
 void RemoveBackups();
 
 // Keeps the current version of fileName (a path; relative to the current folder) in the
-// backups folder beside it, then prunes that file's backups to the newest keep. Throws
+// backups folder beside it, then prunes that file's backups to the newest keep (none are
+// removed when keep is 0 or less). Throws
 // EBackupError when the backup cannot be made; a failed pruning is no failure. Returns
 // the backup's path.
 QString KeepBackup(const QString& fileName, int keep);
@@ -46,3 +47,19 @@ bool ParseBackupName(const QString& name, TBackup& backup);
 
 // The backups in dataFolder's backups folder, all or those of one data file, newest first.
 std::vector<TBackup> ListBackups(const QString& dataFolder, const QString& dataFileName = {});
+
+struct TRestoreResult {
+  bool ok = false;
+  QString message;  // why it was refused or failed
+  QString keptAs;   // the backup of the version that was replaced, if there was one
+};
+
+// Finds a backup by its bare name or by a path to it in dataFolder's backups folder;
+// false when there is no such backup.
+bool FindBackup(const QString& dataFolder, const QString& nameOrPath, TBackup& backup);
+
+// Puts a backup back in place of its data file in dataFolder. The current version is kept
+// as a backup first (keep as for KeepBackup). Refused when the backup does not read under
+// the container passphrase, or when the current file cannot be read (it is protected: what
+// is unreadable is never overwritten). The caller holds the folder's lock.
+TRestoreResult RestoreBackup(const QString& dataFolder, const TBackup& backup, int keep);
