@@ -242,12 +242,13 @@ class TAccountLines {
   TAccountLines(const TAccountLines&) = delete;
   TAccountLines& operator=(const TAccountLines&) = delete;
   ~TAccountLines() {
-    for (std::string& block : blocks_) WipeString(block);
+    // A block is only ever appended to, so nothing lies beyond its size.
+    for (std::string& block : blocks_) WipeBytes(block.data(), 0, block.size());
   }
 
   void Add(std::string_view line, const TAccountFields& fields, const TLineReader& reader) {
     MakeRoom(lines_, reader);
-    MakeRoom(spans_, reader);
+    if (spans_.capacity() < lines_.capacity()) spans_.reserve(lines_.capacity());
     if (blocks_.empty() || blocks_.back().capacity() - blocks_.back().size() < line.size()) {
       blocks_.emplace_back().reserve(std::max(kBlockSize, line.size()));
     }
