@@ -3,6 +3,9 @@
 #include <QDir>
 #include <QFile>
 
+#include "cli/BackupCommands.h"
+#include "cli/RekeyCommand.h"
+
 std::optional<std::string> TArguments::Value(const std::string& option) const {
   const auto found = options.find(option);
   if (found == options.end()) return std::nullopt;
@@ -16,10 +19,8 @@ QString TCliContext::CallerPath(const std::string& fileName) const {
 
 const std::vector<TCommand>& CommandTable() {
   static const std::vector<TCommand> table = {
-      ListCommand(),   ShowCommand(),   SearchCommand(), ClipCommand(),
-      ExportCommand(), ImportCommand(), CheckCommand(),
-      // The commands that keep and restore backups and change the container passphrase
-      // follow here.
+      ListCommand(),   ShowCommand(),  SearchCommand(),  ClipCommand(),    ExportCommand(),
+      ImportCommand(), CheckCommand(), BackupsCommand(), RestoreCommand(), RekeyCommand(),
   };
   return table;
 }

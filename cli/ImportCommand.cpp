@@ -10,10 +10,12 @@
 
 #include "cli/Commands.h"
 #include "cli/Csv.h"
+#include "cli/GuiSettings.h"
 #include "cli/SafeAccess.h"
 #include "cli/TerminalText.h"
 #include "platform/AnsiText.h"
 #include "platform/AtomicFile.h"
+#include "state/Backups.h"
 #include "state/DataFolderLock.h"
 #include "state/QuillmarkUtilsU.h"
 #include "state/SecretWipe.h"
@@ -199,8 +201,13 @@ int RunImport(TCliContext& context, const TArguments& arguments) {
   // A safe file that could not be read whole is never written: the rest would be lost.
   TAccounts accounts(safe, false, TDamagedLines::Fail);
   const std::size_t count = imported.size();
+  if (count == 0) {
+    std::cerr << "The file holds no accounts; nothing was imported.\n";
+    return kExitSuccess;
+  }
   for (SAFEINFO& account : imported) accounts.List().push_back(std::move(account));
   WipeAccounts(imported);
+  InstallBackups(ReadGuiSettings().KeepBackups);  // the file replaced is kept as the GUI keeps it
   const TWriteResult written = WriteSafeFileResult(TrimText(safe.FileName), accounts.List());
   if (!written.ok) throw Failure(written.message + " Nothing was imported.");
   std::cerr << "Imported " << count << (count == 1 ? " account" : " accounts") << " into safe "

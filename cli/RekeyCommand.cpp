@@ -1,0 +1,84 @@
+// Moving every file to a container passphrase of the user's own.
+
+#include "cli/RekeyCommand.h"
+
+#include <iostream>
+#include <optional>
+
+#include "cli/SecretInput.h"
+#include "crypto/Wipe.h"
+#include "state/ContainerKey.h"
+#include "state/DataFolderLock.h"
+#include "state/Rekey.h"
+#include "storage/QuillmarkFileAccessU.h"
+
+namespace {
+
+// A text wiped when it goes.
+struct TWipedText {
+  std::string text;
+  ~TWipedText() { WipeString(text); }
+};
+
+void AskNewPassphrase(TWipedText& passphrase) {
+  std::optional<std::string> first = ReadSecretLine("New container passphrase: ");
+  std::optional<std::string> second =
+      first ? ReadSecretLine("Repeat the new container passphrase: ") : std::nullopt;
+  const bool same = first && second && *first == *second;
+  const bool given = first && second;
+  if (first) passphrase.text = *first;
+  if (first) WipeString(*first);
+  if (second) WipeString(*second);
+  if (!given) throw Failure("The new passphrase was not given twice; nothing was changed.");
+  if (!same) throw Failure("The two passphrases differ; nothing was changed.");
+  if (passphrase.text.empty())
+    throw Failure("An empty passphrase is not taken; nothing was changed.");
+}
+
+int RunRekey(TCliContext& context, const TArguments& arguments) {
+  TDataFolderLock lock(context.dataFolder);
+  if (!lock.TryLock()) throw Failure(lock.Message().toStdString());
+  const TPassphraseSource source = LoadContainerPassphrase();
+  const bool storeInKeyring = arguments.Has("store-in-keyring");
+  if (RekeyUnfinished(context.dataFolder)) {
+    std::cerr << "Finishing the unfinished change of the container passphrase.\n";
+  }
+  TWipedText passphrase;
+  AskNewPassphrase(passphrase);
+
+  const TRekeyResult result = Rekey(context.dataFolder, passphrase.text, [&](QString& error) {
+    return !storeInKeyring || StoreKeyringPassphrase(passphrase.text, error);
+  });
+  if (!result.ok) throw Failure(result.message.toStdString());
+  std::cerr << result.filesMoved << (result.filesMoved == 1 ? " file" : " files")
+            << " moved to the new container passphrase.\n";
+  if (storeInKeyring) {
+    std::cerr << "The new passphrase is stored in the desktop's keyring.\n";
+  } else if (source == TPassphraseSource::Keyring) {
+    std::cerr << "The keyring still holds the old passphrase: run rekey again with "
+                 "--store-in-keyring, or Quillmark cannot read the files.\n";
+  } else {
+    std::cerr << "Quillmark reads the files only with the new passphrase: set "
+                 "QUILLMARK_PASSPHRASE, or run rekey again with --store-in-keyring.\n";
+  }
+  return kExitSuccess;
+}
+
+}  // namespace
+
+TCommand RekeyCommand() {
+  return {"rekey",
+          "[--store-in-keyring]",
+          "Asks for a new container passphrase twice (two lines from standard input when it "
+          "is not a terminal) and re-encrypts every data file and every backup under it, each "
+          "file's text unchanged. It can be killed at any moment without loss: run again with "
+          "the same passphrases, it finishes what was begun. Refused while a Quillmark runs in "
+          "the data folder.",
+          0,
+          0,
+          {{"store-in-keyring", "",
+            "Stores the new passphrase in the desktop's keyring (Secret Service), where "
+            "Quillmark looks for it."}},
+          false,
+          RunRekey};
+}

@@ -1,0 +1,54 @@
+// check: every data file read, problems named by file and counted, never shown.
+
+#include <QFile>
+
+#include "CliTestSupport.h"
+
+namespace {
+
+class CheckTest : public TCliTest {};
+
+TEST_F(CheckTest, AHealthyFolderHasNoProblemsAndNamesSafesWithoutAFile) {
+  MakeStandardFolder();
+  const TCliResult result = Run({"check"});
+  EXPECT_EQ(result.exitCode, 0) << result.out;
+  EXPECT_NE(result.out.find("QMKSAFES.DAT: 4 safes\n"), std::string::npos) << result.out;
+  EXPECT_NE(result.out.find("QMKAAAAA.DAT: 3 accounts (safe Personal)\n"), std::string::npos);
+  EXPECT_NE(result.out.find("QMKBBBBB.DAT: no file yet (safe Work)"), std::string::npos);
+  EXPECT_NE(result.out.find("No problems found."), std::string::npos);
+  EXPECT_EQ(Run({"check"}, "").err, "");
+}
+
+TEST_F(CheckTest, ReportsEachKindOfProblemByNameWithoutContents) {
+  MakeStandardFolder();
+  // A safe file with a damaged line 3, one written under another passphrase, one that no
+  // safe lists, and a temporary file left by a write that was cut off.
+  EncryptToFile("     140\r\nGood~u~secretpw~~01~02~2024~~\r\nBroken~secretpw~\r\n",
+                DataPath("QMKCCCCC.DAT"), ContainerPassphrase());
+  EncryptToFile("     140\r\n", DataPath("QMKDDDDD.DAT"), "ANOTHER PASSPHRASE");
+  WriteSafeFile(DataPath("QMKZZZZZ.DAT"), {});
+  QFile leftover(QString::fromStdString(DataPath("QMKAAAAA.DAT.a1B2c3")));
+  ASSERT_TRUE(leftover.open(QIODevice::WriteOnly));
+  leftover.close();
+  const TCliResult result = Run({"check"});
+  EXPECT_EQ(result.exitCode, 1);
+  for (const char* expected :
+       {"Problem: QMKCCCCC.DAT: Damaged line 3 in QMKCCCCC.DAT (1 account read) (safe Home)",
+        "Problem: QMKDDDDD.DAT cannot be read: Decryption key incorrect: QMKDDDDD.DAT",
+        "Problem: QMKZZZZZ.DAT: no safe lists this file",
+        "Problem: QMKAAAAA.DAT.a1B2c3: a temporary file", "4 problems found."}) {
+    EXPECT_NE(result.out.find(expected), std::string::npos) << expected << "\n" << result.out;
+  }
+  EXPECT_EQ(result.out.find("secretpw"), std::string::npos);
+  EXPECT_EQ(result.out.find("Good"), std::string::npos);
+}
+
+TEST_F(CheckTest, AnUnreadableDirectoryIsAProblem) {
+  EncryptToFile("", DataPath("QMKSAFES.DAT"), "ANOTHER PASSPHRASE");
+  const TCliResult result = Run({"check"});
+  EXPECT_EQ(result.exitCode, 1);
+  EXPECT_NE(result.out.find("Problem: QMKSAFES.DAT cannot be read"), std::string::npos);
+  EXPECT_EQ(Run({"list"}).exitCode, 1);
+}
+
+}  // namespace

@@ -1,0 +1,52 @@
+#pragma once
+
+// Runs the built quillmark-cli on a data folder of its own, made with the storage writers.
+
+#include <gtest/gtest.h>
+
+#include <QProcessEnvironment>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <string>
+
+#include "storage/QuillmarkFileAccessU.h"
+
+struct TCliResult {
+  int exitCode = -1;
+  std::string out;
+  std::string err;
+};
+
+SAFEENTRY MakeSafe(const std::string& name, const std::string& owner, const std::string& file,
+                   const std::string& password, int32_t day, int32_t month, int32_t year);
+SAFEINFO MakeAccount(const std::string& account, const std::string& userId,
+                     const std::string& password, const std::string& url, int32_t day,
+                     int32_t month, int32_t year, const std::string& remarks);
+
+// The environment every run gets: no passphrase or data folder from the caller's, a
+// home of the test's own, the offscreen platform, no reachable desktop bus.
+QProcessEnvironment CliEnvironment(const QString& home);
+
+class TCliTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+
+  // A file in the data folder.
+  std::string DataPath(const std::string& name) const;
+  // The safes Personal (password SECRET1, three accounts), Work (no file yet), Home and HOME.
+  void MakeStandardFolder();
+  static SAFEINFOARRAY PersonalAccounts();
+
+  // quillmark-cli --data <the data folder> args..., with input on standard input.
+  TCliResult Run(const QStringList& args, const std::string& input = {}) const;
+  // quillmark-cli args... in env, started in the test's folder.
+  TCliResult RunPlain(const QStringList& args, const QProcessEnvironment& env,
+                      const std::string& input = {}) const;
+
+  std::string ReadBytes(const std::string& path) const;
+  SAFEINFOARRAY ReadAccounts(const std::string& fileName) const;
+
+  QTemporaryDir root_;
+  QString data_;
+  QString home_;
+};

@@ -1,0 +1,164 @@
+// export and import: the CSV way out to other managers and back in.
+
+#include <sys/stat.h>
+
+#include <QFile>
+
+#include "CliTestSupport.h"
+#include "StrictCsv.h"
+#include "state/DataFolderLock.h"
+
+namespace {
+
+const std::vector<std::string> kHeader = {"Group", "Title", "Username", "Password",      "URL",
+                                          "Notes", "TOTP",  "Icon",     "Last Modified", "Created"};
+
+class ExportImportTest : public TCliTest {
+ protected:
+  void SetUp() override {
+    TCliTest::SetUp();
+    MakeStandardFolder();
+  }
+
+  std::string WriteInput(const std::string& name, const std::string& content) const {
+    const QString path = root_.filePath(QString::fromStdString(name));
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(content.data(), static_cast<qint64>(content.size()));
+    return path.toStdString();
+  }
+};
+
+TEST_F(ExportImportTest, ExportIsStrictCsvOfEveryAccountInFileOrder) {
+  const TCliResult result = Run({"export", "Personal"}, "secret1\n");
+  ASSERT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_NE(result.err.find("plain text"), std::string::npos);
+  std::string error;
+  const auto rows = ParseStrictCsv(result.out, error);
+  ASSERT_TRUE(rows) << error;
+  ASSERT_EQ(rows->size(), 4u);
+  EXPECT_EQ((*rows)[0], kHeader);
+  EXPECT_EQ((*rows)[1], (std::vector<std::string>{"Personal", "Mail", "alice", "pw\"1,x",
+                                                  "https://mail.example", "main, \"quoted\" box",
+                                                  "", "", "2024-02-01T00:00:00Z", ""}));
+  EXPECT_EQ((*rows)[3][1], "Caf\u00e9");
+  EXPECT_EQ((*rows)[3][3], "\u20acuro");
+  EXPECT_EQ(result.out.find('\r'), std::string::npos);
+  EXPECT_NE(result.out.rfind("\"Group\",", 0), std::string::npos);  // no byte order mark
+}
+
+TEST_F(ExportImportTest, ExportOfAllSafesAsksEachPasswordInDirectoryOrder) {
+  WriteSafeFile(DataPath("QMKCCCCC.DAT"), {MakeAccount("Door", "", "1234", "", 1, 1, 2020, "")});
+  const TCliResult all = Run({"export"}, "secret1\nwork\nhome1\nhome2\n");
+  ASSERT_EQ(all.exitCode, 0) << all.err;
+  std::string error;
+  const auto rows = ParseStrictCsv(all.out, error);
+  ASSERT_TRUE(rows) << error;
+  ASSERT_EQ(rows->size(), 5u);
+  EXPECT_EQ((*rows)[4][0], "Home");
+  // Named out of order, the passwords are still asked in the directory's order.
+  EXPECT_EQ(Run({"export", "Work", "Personal"}, "secret1\nwork\n").exitCode, 0);
+  const TCliResult wrong = Run({"export", "Work", "Personal"}, "work\nsecret1\n");
+  EXPECT_EQ(wrong.exitCode, 1);
+  EXPECT_EQ(wrong.out, "");
+}
+
+TEST_F(ExportImportTest, ExportToAFileIsPrivateAndReplacesItWhole) {
+  const std::string target = WriteInput("out.csv", "old content that is much longer than none");
+  ASSERT_EQ(chmod(target.c_str(), 0644), 0);
+  const TCliResult result = Run({"export", "Work", "--output", "out.csv"}, "work\n");
+  ASSERT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_EQ(result.out, "");
+  EXPECT_EQ(ReadBytes(target),
+            "\"Group\",\"Title\",\"Username\",\"Password\",\"URL\",\"Notes\",\"TOTP\",\"Icon\","
+            "\"Last Modified\",\"Created\"\n");
+  struct stat info {};
+  ASSERT_EQ(stat(target.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0600u);
+  EXPECT_EQ(Run({"export", "Work", "--output", "new.csv"}, "work\n").exitCode, 0);
+  ASSERT_EQ(stat(root_.filePath(QStringLiteral("new.csv")).toLocal8Bit().constData(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0600u);
+}
+
+TEST_F(ExportImportTest, ExportImportIntoAnEmptySafeExportGivesTheSameCsv) {
+  const TCliResult first = Run({"export", "Personal"}, "secret1\n");
+  ASSERT_EQ(first.exitCode, 0);
+  const std::string file = WriteInput("first.csv", first.out);
+  // The same safe, without its file, in a new folder.
+  ASSERT_TRUE(QFile::remove(QString::fromStdString(DataPath("QMKAAAAA.DAT"))));
+  const TCliResult imported =
+      Run({"import", "Personal", QString::fromStdString(file)}, "secret1\n");
+  ASSERT_EQ(imported.exitCode, 0) << imported.err;
+  EXPECT_EQ(imported.out, "");
+  const SAFEINFOARRAY accounts = ReadAccounts("QMKAAAAA.DAT");
+  ASSERT_EQ(accounts.size(), 3u);
+  EXPECT_EQ(accounts[2].Password, "\x80uro");
+  EXPECT_EQ(Run({"export", "Personal"}, "secret1\n").out, first.out);
+}
+
+TEST_F(ExportImportTest, AnotherManagersCsvImports) {
+  const std::string file = WriteInput(
+      "other.csv",
+      "\xEF\xBB\xBFurl,NOTES,title,Password,Username,Last Modified,Group,Extra\r\n"
+      "https://"
+      "shop.example,\"two\r\nlines\",Shop,\"s3,cr\"\"et\",carol,2023-05-06T22:30:00+02:00,X,y\r\n"
+      "\r\n"
+      ",,Plain,p,,,,\r\n");
+  const TCliResult result =
+      Run({"import", "Work", QString::fromStdString(file), "--join-lines"}, "work\n");
+  ASSERT_EQ(result.exitCode, 0) << result.err;
+  const SAFEINFOARRAY accounts = ReadAccounts("QMKBBBBB.DAT");
+  ASSERT_EQ(accounts.size(), 2u);
+  EXPECT_EQ(accounts[0].Account, "Shop");
+  EXPECT_EQ(accounts[0].UserId, "carol");
+  EXPECT_EQ(accounts[0].Password, "s3,cr\"et");
+  EXPECT_EQ(accounts[0].URL, "https://shop.example");
+  EXPECT_EQ(accounts[0].Remarks, "two lines");
+  EXPECT_EQ(accounts[0].Year * 10000 + accounts[0].Month * 100 + accounts[0].Day, 20230506);
+  EXPECT_EQ(accounts[1].Account, "Plain");
+  EXPECT_GT(accounts[1].Year, 2020);  // no date: today
+}
+
+TEST_F(ExportImportTest, RowsThatCannotBeStoredAreAllListedAndNothingIsWritten) {
+  const std::string before = ReadBytes(DataPath("QMKAAAAA.DAT"));
+  const std::string file = WriteInput("bad.csv",
+                                      "Title,Username,Password,Notes\n"
+                                      "Good,u,p,n\n"
+                                      "Tilde,u~,p,n\n"
+                                      "\"Multi\nline\",u,p,n\n"
+                                      "Bar,u,p|,n\n"
+                                      "Snow,u,p,\u2603\n"
+                                      "  ,u,p,n\n"
+                                      "Short,u\n");
+  const TCliResult result = Run({"import", "Personal", QString::fromStdString(file)}, "secret1\n");
+  EXPECT_EQ(result.exitCode, 1);
+  EXPECT_EQ(result.out, "");
+  for (const char* expected : {"line 3: Username holds a '~'", "line 4: Title holds a line break",
+                               "line 6: Password holds a '|'", "line 7: Notes holds the character",
+                               "line 8: Title is empty", "line 9: has 2 fields"}) {
+    EXPECT_NE(result.err.find(expected), std::string::npos) << expected << "\n" << result.err;
+  }
+  EXPECT_EQ(result.err.find("line 2:"), std::string::npos);
+  EXPECT_EQ(ReadBytes(DataPath("QMKAAAAA.DAT")), before);
+}
+
+TEST_F(ExportImportTest, ImportWritesNothingOnAWrongPasswordOrWhileTheFolderIsLocked) {
+  const std::string before = ReadBytes(DataPath("QMKAAAAA.DAT"));
+  const std::string file = WriteInput("one.csv", "Title,Password\nNew,pw\n");
+  const TCliResult wrong = Run({"import", "Personal", QString::fromStdString(file)}, "nope\n");
+  EXPECT_EQ(wrong.exitCode, 1);
+  EXPECT_NE(wrong.err.find("Wrong password."), std::string::npos);
+  {
+    TDataFolderLock lock(data_);
+    ASSERT_TRUE(lock.TryLock());
+    const TCliResult locked =
+        Run({"import", "Personal", QString::fromStdString(file)}, "secret1\n");
+    EXPECT_EQ(locked.exitCode, 1);
+    EXPECT_NE(locked.err.find("in use"), std::string::npos) << locked.err;
+  }
+  EXPECT_EQ(ReadBytes(DataPath("QMKAAAAA.DAT")), before);
+  EXPECT_EQ(Run({"import", "Personal", QString::fromStdString(file)}, "secret1\n").exitCode, 0);
+  EXPECT_EQ(ReadAccounts("QMKAAAAA.DAT").size(), 4u);
+}
+
+}  // namespace
