@@ -21,7 +21,6 @@
 #include "platform/widgets/Shape.h"
 #include "platform/widgets/StringGrid.h"
 #include "platform/widgets/WidgetFactories.h"
-#include "state/SafeStore.h"
 
 namespace {
 
@@ -40,10 +39,6 @@ TfrmSafes::TfrmSafes(QWidget* parent) : QWidget(parent), TComponent(nullptr) {
   LoadPictures();
   Qmk_blowfish = new TQmk_blowfish(this);
   SetSharedCipher(Qmk_blowfish);
-  SetInfoReporter([](const std::string& text) {
-    NoteWriteFailure();
-    ShowInformationBox(AnsiToQString(text));
-  });
 
   setWindowTitle(QStringLiteral("Quillmark - by Orvanto"));
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -68,7 +63,6 @@ TfrmSafes::TfrmSafes(QWidget* parent) : QWidget(parent), TComponent(nullptr) {
 }
 
 TfrmSafes::~TfrmSafes() {
-  SetInfoReporter(nullptr);
   SetSharedCipher(nullptr);
   if (SetSelectionSource(nullptr) != this) SetSelectionSource(nullptr);
   // The application state lives as long as its main window.

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 
+#include "app/Locking.h"
 #include "app/QuillmarkU.h"
 #include "dialogs/QuillmarkAddSafeU.h"
 #include "dialogs/QuillmarkVerifyPasswordU.h"
@@ -13,6 +14,7 @@
 #include "platform/widgets/MessageBoxes.h"
 #include "platform/widgets/StringGrid.h"
 #include "state/SafeStore.h"
+#include "state/SecretWipe.h"
 
 namespace {
 
@@ -36,6 +38,17 @@ std::string DestroyConfirmationText(const SAFEENTRY& safe) {
 
 }  // namespace
 
+bool TfrmSafes::Stored(const TWriteResult& result) const {
+  if (result.ok) return true;
+  const QString message = AnsiToQString(result.message);
+  if (result.opened) {
+    ShowErrorBox(message);
+  } else {
+    ShowInformationBox(message);
+  }
+  return false;
+}
+
 bool TfrmSafes::RefuseWhenSafesFileProtected() const {
   if (!IsSafesFileProtected()) return false;
   ShowErrorBox(AnsiToQString(SafesFileProtectionReason()));
@@ -43,6 +56,13 @@ bool TfrmSafes::RefuseWhenSafesFileProtected() const {
 }
 
 void TfrmSafes::btnOpenSafeClick() {
+  // A file name that leaves the data folder came from a damaged directory: refuse it.
+  if (const SAFEENTRY* selected = SelectedSafe();
+      selected != nullptr && !IsUsableSafeFileName(selected->FileName)) {
+    ShowErrorBox(AnsiToQString(SafeFileProtectionReason(selected->FileName)) +
+                 QStringLiteral(" The safe cannot be opened."));
+    return;
+  }
   if (!VerifySelectedSafePassword()) return;
   const SAFEENTRY safe = *SelectedSafe();
 
@@ -100,6 +120,11 @@ void TfrmSafes::btnCloseSafeClick() {
   SlideSafeListBack();
   pnlOpenedSafe->setEnabled(false);
   CloseOpenedSafe();
+  // Nothing of the closed safe stays in memory, in the window or on the clipboard.
+  WipeAccounts(AccountList);
+  ShowOpenedSafeInfo();
+  ShowEmptySafeDetails();
+  Locking->ClearClipboardIfOurs();
 }
 
 void TfrmSafes::SlideSafeListBack() {
@@ -123,7 +148,7 @@ void TfrmSafes::SlideSafeListBack() {
 void TfrmSafes::btnCreateNewSafeClick() {
   if (RefuseWhenSafesFileProtected()) return;
   ShowSafeDialog(false);
-  StoreSafeList();
+  Stored(StoreSafeList());
   ShowSafeInfo();
 }
 
@@ -131,7 +156,7 @@ void TfrmSafes::btnEditSafeClick() {
   if (RefuseWhenSafesFileProtected()) return;
   if (!VerifySelectedSafePassword()) return;
   ShowSafeDialog(true);
-  StoreSafeList();
+  Stored(StoreSafeList());
   ShowSafeInfo();
 }
 
@@ -155,9 +180,9 @@ void TfrmSafes::btnRemoveSafeClick() {
 
   const std::string fileName = TrimText(SafeList[index].FileName);
   SafeList.erase(SafeList.begin() + static_cast<std::ptrdiff_t>(index));
-  const bool written = StoreSafeList();
+  const bool written = Stored(StoreSafeList());
   ShowSafeInfo();
   // The directory on disk still names the safe when it could not be written:
   // its file stays, so that the safe is whole when the program starts again.
-  if (written) RemoveUnusedSafeFile(fileName);
+  if (written) Stored(RemoveUnusedSafeFile(fileName));
 }

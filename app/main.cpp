@@ -1,17 +1,25 @@
 // Quillmark: start-up, the five windows, the message loop.
 
+#include <QDir>
 #include <memory>
 
+#include "app/ProcessSetup.h"
 #include "app/QuillmarkU.h"
 #include "dialogs/QuillmarkAddAccountU.h"
 #include "dialogs/QuillmarkAddSafeU.h"
 #include "dialogs/QuillmarkVerifyPasswordU.h"
 #include "platform/widgets/Application.h"
 #include "report/QuillmarkReportU.h"
+#include "state/DataFolderLock.h"
 
 int main(int argc, char** argv) {
+  ForbidCoreDumps();
+  TakeContainerPassphrase();
   TApplication application(argc, argv);
   QCoreApplication::setApplicationName(QStringLiteral("Quillmark - by Orvanto"));
+  // The data folder is the current one; a second Quillmark there would lose safes.
+  TDataFolderLock folderLock(QDir::currentPath());
+  if (!ClaimDataFolder(folderLock)) return 1;
 
   // Created hidden, in this order; the dialogs belong to the main window, so
   // that they open above it also while it stays on top.

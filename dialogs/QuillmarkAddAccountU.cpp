@@ -67,7 +67,8 @@ TfrmAddAccount::TfrmAddAccount(QWidget* parent) : QDialog(parent) {
 
   btnAddAccount = new QPushButton(this);
   btnAddAccount->setGeometry(73, 168, 107, 41);
-  btnAddAccount->setAutoDefault(false);
+  // Enter stores the account, from any field or the focused button.
+  btnAddAccount->setDefault(true);
   ConnectCommand(btnAddAccount, &QPushButton::clicked, this, &TfrmAddAccount::btnAddAccountClick);
 
   setTabOrder(edtAccount, edtUserid);

@@ -4,6 +4,7 @@
 
 #include "state/ApplicationState.h"
 #include "state/QuillmarkUtilsU.h"
+#include "storage/QuillmarkFileAccessU.h"
 
 namespace {
 
@@ -20,11 +21,6 @@ TProtection& Protection() {
 
 std::string FileKey(const std::string& fileName) {
   return TrimText(fileName);
-}
-
-// A safe whose file name is the directory's own would overwrite the directory.
-bool IsDirectoryFileName(const std::string& fileName) {
-  return UpperCaseText(FileKey(fileName)) == SafesFileName;
 }
 
 }  // namespace
@@ -55,7 +51,7 @@ std::string SafesFileProtectionReason() {
 }
 
 bool IsUsableSafeFileName(const std::string& fileName) {
-  return !IsDirectoryFileName(fileName);
+  return IsPlainDataFileName(fileName);
 }
 
 bool IsSafeFileProtected(const std::string& fileName) {
@@ -65,8 +61,9 @@ bool IsSafeFileProtected(const std::string& fileName) {
 std::string SafeFileProtectionReason(const std::string& fileName) {
   const std::string name = FileKey(fileName);
   if (!IsUsableSafeFileName(fileName)) {
-    return "The safe's file name " + name +
-           " is that of the safe directory, so Quillmark neither reads nor writes it as a safe.";
+    return "The safe's file name \"" + name +
+           "\" is not a plain file name in the data folder, so Quillmark neither reads, "
+           "writes nor deletes a file by that name.";
   }
   const auto found = Protection().safeFiles.find(name);
   if (found == Protection().safeFiles.end()) return {};

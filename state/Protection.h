@@ -19,7 +19,8 @@ bool IsSafesFileProtected();
 // Why the directory is not written: a full sentence, fit for an error box.
 std::string SafesFileProtectionReason();
 
-// Whether a safe's file may have that name: never the directory's own.
+// Whether a safe's file may have that name: a plain file name in the data folder, never
+// the directory's or the settings file's.
 bool IsUsableSafeFileName(const std::string& fileName);
 
 // The safe file of that name could not be read when its safe was opened, or its name

@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 
+#include "storage/FileResults.h"
+
 // Reads the directory file into SafeList when it exists. When it could not be read
 // whole, it is protected and the returned text says why (the reader's status text).
 std::optional<std::string> LoadSafeList();
@@ -14,15 +16,10 @@ std::optional<std::string> LoadSafeList();
 // When it could not be read whole, it is protected and the returned text says why.
 std::optional<std::string> LoadAccounts(const std::string& fileName, bool sort);
 
-// Writes SafeList to the directory file; false when it was not written (the failure has
-// been told). A protected directory is never written.
-bool StoreSafeList();
-// Writes AccountList to the safe file fileName; false when it was not written. A
-// protected file is never written.
-bool StoreAccounts(const std::string& fileName);
+// Writes SafeList to the directory file. A protected directory is never written.
+TWriteResult StoreSafeList();
+// Writes AccountList to the safe file fileName. A protected file is never written.
+TWriteResult StoreAccounts(const std::string& fileName);
 // Deletes a destroyed safe's file, unless another safe of SafeList still names it or
-// its name is the directory's.
-void RemoveUnusedSafeFile(const std::string& fileName);
-
-// Counts a write that the container writer could not start (its reporter calls this).
-void NoteWriteFailure();
+// its name is none that a safe's file may have.
+TWriteResult RemoveUnusedSafeFile(const std::string& fileName);

@@ -30,6 +30,8 @@ struct SAFEENTRY {
   int32_t Month = 0;
   int32_t Year = 0;
   TFixedText<15> SafePassword;
+
+  friend bool operator==(const SAFEENTRY&, const SAFEENTRY&) = default;
 };
 using QUILLMARKSARRAY = std::vector<SAFEENTRY>;
 
@@ -43,6 +45,8 @@ struct SAFEINFO {
   int32_t Month = 0;
   int32_t Year = 0;
   std::string Remarks;
+
+  friend bool operator==(const SAFEINFO&, const SAFEINFO&) = default;
 };
 using SAFEINFOARRAY = std::vector<SAFEINFO>;
 

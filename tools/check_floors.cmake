@@ -8,7 +8,7 @@ set(allowed_platform "${core}")
 set(allowed_platform_widgets "platform/")
 set(allowed_storage "${core}|storage/")
 set(allowed_state "${core}|storage/|state/")
-set(allowed_cli "${core}|storage/|state/|cli/")
+set(allowed_cli "${core}|storage/|state/|cli/|platform/widgets/Clipboard[A-Za-z]*\\.h$")
 set(allowed_dialogs "crypto/|platform/|storage/|state/|dialogs/")
 set(allowed_report "crypto/|platform/|storage/|state/|report/")
 

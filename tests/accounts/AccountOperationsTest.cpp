@@ -15,10 +15,10 @@
 #include <QtTest/QTest>
 
 #include "app/QuillmarkU.h"
-#include "state/QuillmarkUtilsU.h"
 #include "dialogs/QuillmarkAddAccountU.h"
 #include "platform/widgets/ClickLabel.h"
 #include "platform/widgets/StringGrid.h"
+#include "state/QuillmarkUtilsU.h"
 #include "tests/accounts/AccountsTestSupport.h"
 
 namespace {
@@ -79,9 +79,8 @@ TEST_F(TAccountsTest, AddingStoresTheAccountAsTypedAndWritesTheWholeSafe) {
 
   // Kept in memory exactly as typed, stored trimmed but for the remarks.
   ASSERT_EQ(AccountList.size(), 2u);
-  EXPECT_TRUE(
-      SameAccount(AccountList[1], Today(Account(" Mail ", " ann@mail.example", "mail-pw ",
-                                                "  https://mail.example", " two-step login "))));
+  EXPECT_TRUE((AccountList[1] == Today(Account(" Mail ", " ann@mail.example", "mail-pw ",
+                                               "  https://mail.example", " two-step login "))));
   SAFEINFO stored = Today(kMail);
   stored.Remarks = " two-step login ";
   EXPECT_EQ(SafeFileLines(kFile), ExpectedSafeFileLines({kBank, stored}));
@@ -157,7 +156,7 @@ TEST_F(TAccountsTest, EditingRenamesAtOnceAndDatesTheAccountToday) {
                                       QStringLiteral("Shop")}));
   EXPECT_EQ(frmSafes->strgrdOpenedSafe->Row(), 2);
   ExpectDetailsShow(renamed);
-  EXPECT_TRUE(SameAccounts(AccountList, {kBank, renamed, kShop}));
+  EXPECT_EQ(AccountList, SAFEINFOARRAY({kBank, renamed, kShop}));
   EXPECT_EQ(SafeFileLines(kFile), ExpectedSafeFileLines({kBank, renamed, kShop}));
 
   // Closing the dialog without confirming still writes the safe as it stands.
@@ -201,7 +200,7 @@ TEST_F(TAccountsTest, RemovingAsksThenRedrawsAndWritesWhatIsLeft) {
     EXPECT_EQ(messages[0].kind, TMsgKind::Confirmation);
     EXPECT_EQ(messages[0].text,
               RemoveQuestion(QString::fromStdString(c.before[c.row - 1].Account)));
-    EXPECT_TRUE(SameAccounts(AccountList, c.after));
+    EXPECT_EQ(AccountList, c.after);
     EXPECT_EQ(frmSafes->strgrdOpenedSafe->Row(), c.rowAfter);
     if (c.after.empty()) {
       ExpectEmptySafeState();
@@ -315,7 +314,7 @@ TEST_F(TAccountsTest, TheSortBoxReadsNothingWhileTheSafeListShows) {
   WriteBytes(QString::fromStdString(kFile), noise);
   // The box lies on the covered panel: only the program changes it now.
   frmSafes->chkbxSorted->setChecked(false);
-  EXPECT_TRUE(SameAccounts(AccountList, {kBank, kMail}));
+  EXPECT_EQ(AccountList, SAFEINFOARRAY({kBank, kMail}));
   EXPECT_EQ(GridNames(), QStringList({"Bank", "Mail"}));
   EXPECT_FALSE(IsSafeFileProtected(kFile));
   EXPECT_TRUE(messages.empty());
@@ -355,6 +354,37 @@ TEST_F(TAccountsTest, CopyButtonsPutWhatTheDetailsShowOnTheClipboardAsASecret) {
 }
 
 // The link opens the whole URL, and only web and mail addresses.
+// The URL as the link shows it: whole when it is short, else a beginning of at most 45
+// characters and "....", all of it inside the panel.
+static void ExpectShortenedUrl(const TfrmSafes& w, const QString& url) {
+  const QString shown = w.lblURL->text();
+  if (url.size() <= 45) {
+    EXPECT_EQ(shown, url);
+  } else {
+    ASSERT_TRUE(shown.endsWith(QStringLiteral("....")));
+    const QString start = shown.chopped(4);
+    EXPECT_LE(start.size(), 45);
+    EXPECT_TRUE(url.startsWith(start));
+  }
+  EXPECT_LE(w.lblURL->geometry().right(), w.pnlOpenedSafe->width());
+}
+
+TEST_F(TAccountsTest, ALongUrlIsCutToFitItsLabelWithItsDotsInSight) {
+  const std::string wide(60, 'W');
+  WriteThreeSafes();
+  WriteSafeFile(kFile, {Account("Wide", "u", "p", "https://" + wide + ".example", ""),
+                        Account("Thin", "u", "p", "https://" + std::string(60, 'i'), "")});
+  StartAndShow();
+  OpenSafe(1, QStringLiteral("one"));
+  TfrmSafes& w = *frmSafes;
+  SelectAccountRow(1);
+  ExpectShortenedUrl(w, QString::fromStdString("https://" + wide + ".example"));
+  EXPECT_LT(w.lblURL->text().size(), 49) << "a wide URL is cut below 45 characters";
+  SelectAccountRow(2);
+  EXPECT_EQ(w.lblURL->text().size(), 49) << "a narrow one keeps its 45";
+  ExpectShortenedUrl(w, QString::fromStdString("https://" + std::string(60, 'i')));
+}
+
 TEST_F(TAccountsTest, TheLinkOpensTheFullWebOrMailAddressAndNothingElse) {
   struct TCase {
     const char* url;
@@ -386,7 +416,7 @@ TEST_F(TAccountsTest, TheLinkOpensTheFullWebOrMailAddressAndNothingElse) {
     SCOPED_TRACE(c.url);
     SelectAccountRow(static_cast<int>(i) + 1);
     const QString url = QString::fromLatin1(c.url);
-    EXPECT_EQ(w.lblURL->text(), url.size() > 45 ? url.left(45) + QStringLiteral("....") : url);
+    ExpectShortenedUrl(w, url);
     openedUrls.clear();
     QTest::mouseClick(w.lblURL, Qt::LeftButton);
     w.lblURLClick();

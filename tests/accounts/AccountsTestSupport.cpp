@@ -92,20 +92,6 @@ SAFEINFO Today(SAFEINFO account) {
   return account;
 }
 
-bool SameAccount(const SAFEINFO& a, const SAFEINFO& b) {
-  return a.Account == b.Account && a.UserId == b.UserId && a.Password == b.Password &&
-         a.URL == b.URL && a.Day == b.Day && a.Month == b.Month && a.Year == b.Year &&
-         a.Remarks == b.Remarks;
-}
-
-bool SameAccounts(const SAFEINFOARRAY& a, const SAFEINFOARRAY& b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (!SameAccount(a[i], b[i])) return false;
-  }
-  return true;
-}
-
 std::vector<std::string> SafeFileLines(const std::string& fileName) {
   char flag = '?';
   std::string status;

@@ -14,7 +14,7 @@
 
 #include "platform/widgets/ShellOpen.h"
 #include "storage/QuillmarkFileAccessU.h"
-#include "tests/app/AppTestSupport.h"
+#include "tests/support/AppTestSupport.h"
 
 class QAbstractButton;
 class QLineEdit;
@@ -61,8 +61,6 @@ SAFEINFO Account(const std::string& name, const std::string& userId, const std::
                  int year = 2022);
 // The account with today's date, as the account dialog stores it.
 SAFEINFO Today(SAFEINFO account);
-bool SameAccount(const SAFEINFO& a, const SAFEINFO& b);
-bool SameAccounts(const SAFEINFOARRAY& a, const SAFEINFOARRAY& b);
 
 // The decrypted lines of a safe file (the version line first); fails the test
 // when the file cannot be read.

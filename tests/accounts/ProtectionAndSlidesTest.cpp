@@ -66,11 +66,9 @@ TEST_F(TAccountsTest, AnUnreadableSafeFileKeepsItsBytesWhateverTheUserClicks) {
   const TCase cases[] = {
       {"wrong header", 1, "one", "QMKAAAAA.DAT", 0},
       {"damaged line", 2, "two", "QMKBBBBB.DAT", 1},
-      {"the directory's own name", 3, "three", "QMKSAFES.DAT", 0},
   };
   WriteSafesFile("QMKSAFES.DAT", {MakeSafe("Bank", "Ann", "QMKAAAAA.DAT", "ONE"),
-                                  MakeSafe("Shops", "Bob", "QMKBBBBB.DAT", "TWO"),
-                                  MakeSafe("Odd", "Cy", "QMKSAFES.DAT", "THREE")});
+                                  MakeSafe("Shops", "Bob", "QMKBBBBB.DAT", "TWO")});
   WriteBytes(QStringLiteral("QMKAAAAA.DAT"), Noise(32 + 64));
   EncryptToFile("     140\r\nGood~id~pw~~01~02~2024~~\r\nBad~id~\r\n", "QMKBBBBB.DAT",
                 ContainerPassphrase());

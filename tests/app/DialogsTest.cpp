@@ -14,7 +14,7 @@
 #include "dialogs/QuillmarkAddSafeU.h"
 #include "dialogs/QuillmarkVerifyPasswordU.h"
 #include "platform/widgets/StringGrid.h"
-#include "tests/app/AppTestSupport.h"
+#include "tests/support/AppTestSupport.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "platform/widgets/Shape.h"
 #include "platform/widgets/ShellOpen.h"
 #include "platform/widgets/StringGrid.h"
-#include "tests/app/AppTestSupport.h"
+#include "tests/support/AppTestSupport.h"
 
 namespace {
 
@@ -43,7 +43,7 @@ TEST_F(TAppTest, FirstStartInAnEmptyFolder) {
   EXPECT_EQ(w.strgrdSafes->RowCount(), 2);
   EXPECT_EQ(w.strgrdSafes->Cell(0, 1), QString());
   EXPECT_EQ(w.strgrdSafes->Cell(1, 1), QString());
-  EXPECT_EQ(w.strgrdSafes->Cell(0, 0), QStringLiteral("Safe decription"));
+  EXPECT_EQ(w.strgrdSafes->Cell(0, 0), QStringLiteral("Safe description"));
   EXPECT_EQ(w.strgrdSafes->Cell(1, 0), QStringLiteral("Owner"));
   EXPECT_EQ(w.strgrdOpenedSafe->Cell(0, 0), QStringLiteral("Account"));
 

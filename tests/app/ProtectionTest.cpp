@@ -12,7 +12,7 @@
 #include "dialogs/QuillmarkVerifyPasswordU.h"
 #include "platform/AnsiText.h"
 #include "platform/widgets/StringGrid.h"
-#include "tests/app/AppTestSupport.h"
+#include "tests/support/AppTestSupport.h"
 
 namespace {
 
@@ -218,20 +218,42 @@ TEST_F(TProtectionTest, AMissingSafeFileIsANewSafe) {
   EXPECT_FALSE(frmSafes->pnlSafes->isVisible());
 }
 
-TEST_F(TProtectionTest, ASafeNamingTheDirectoryAsItsFileIsNeitherReadNorDestroyed) {
-  WriteSafesFile("QMKSAFES.DAT", {MakeSafe("Odd", "", "QMKSAFES.DAT", "PW")});
-  const QByteArray directory = FileBytes(QStringLiteral("QMKSAFES.DAT"));
-  StartAndShow();
-  WhenShown(frmPasswordVerify, [] {
-    frmPasswordVerify->edtSafePassword->setText(QStringLiteral("pw"));
-    QTest::mouseClick(frmPasswordVerify->btnVerify, Qt::LeftButton);
-  });
-  QTest::mouseClick(frmSafes->btnOpenSafe, Qt::LeftButton);
-  ASSERT_EQ(messages.size(), 1u);
-  EXPECT_TRUE(AccountList.empty());
-  EXPECT_TRUE(IsSafeFileProtected("QMKSAFES.DAT"));
-  QTest::mouseClick(frmSafes->btnCloseSafe, Qt::LeftButton);
-  QTest::mouseClick(frmSafes->btnRemoveSafe, Qt::LeftButton);
-  EXPECT_EQ(messages.size(), 2u);
-  EXPECT_EQ(FileBytes(QStringLiteral("QMKSAFES.DAT")), directory);
+// A file name in the directory is input: one that is not a plain file name in the data
+// folder damages its line, and no command reads, creates or deletes a file by it.
+TEST_F(TProtectionTest, AFileNameThatLeavesTheDataFolderIsRefusedEverywhere) {
+  const char* names[] = {"../victim", "QMKSAFES.DAT", "quillmrk.ini", "sub/x.dat",
+                         "..",        "a\\b.dat",     "   ",          "x\tq.dat"};
+  ASSERT_TRUE(QDir(Path(QString())).mkdir(QStringLiteral("data")));
+  ASSERT_TRUE(QDir::setCurrent(Path(QStringLiteral("data"))));
+  WriteBytes(QStringLiteral("victim"), "keep me");
+  WriteBytes(QStringLiteral("data/Quillmrk.ini"), "[Settings]\n");
+  for (const char* name : names) {
+    SCOPED_TRACE(name);
+    WriteSafesFile("QMKSAFES.DAT",
+                   {MakeSafe("Good", "", "QMKGOOD.DAT", "PW"), MakeSafe("Odd", "", name, "PW")});
+    const QByteArray directory = FileBytes(QStringLiteral("data/QMKSAFES.DAT"));
+    StartAndShow();
+    ASSERT_EQ(messages.size(), 1u) << "the damaged line was not told";
+    EXPECT_TRUE(messages[0].text.contains(QStringLiteral("Damaged line 2")));
+    EXPECT_TRUE(IsSafesFileProtected());
+    EXPECT_EQ(frmSafes->strgrdSafes->Cell(0, 2).trimmed(), QStringLiteral("Odd"))
+        << "the entry is listed";
+    messages.clear();
+
+    frmSafes->strgrdSafes->SetRow(2);
+    for (QToolButton* command :
+         {frmSafes->btnOpenSafe, frmSafes->btnEditSafe, frmSafes->btnRemoveSafe}) {
+      QTest::mouseClick(command, Qt::LeftButton);
+      ASSERT_EQ(messages.size(), 1u) << "a command was not refused";
+      EXPECT_EQ(messages[0].kind, TMsgKind::Error);
+      messages.clear();
+    }
+    EXPECT_TRUE(frmSafes->pnlSafes->isVisible()) << "the safe was opened";
+    EXPECT_EQ(FileBytes(QStringLiteral("data/QMKSAFES.DAT")), directory);
+    EXPECT_EQ(FileBytes(QStringLiteral("victim")), QByteArray("keep me"));
+    EXPECT_EQ(QDir(Path(QStringLiteral("data"))).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+              QStringList({"QMKSAFES.DAT", "Quillmrk.ini"}));
+    delete frmSafes;
+    frmSafes = nullptr;
+  }
 }

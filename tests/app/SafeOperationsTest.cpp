@@ -15,12 +15,12 @@
 #include <QtTest/QTest>
 
 #include "app/QuillmarkU.h"
-#include "state/QuillmarkUtilsU.h"
 #include "dialogs/QuillmarkAddSafeU.h"
 #include "dialogs/QuillmarkVerifyPasswordU.h"
 #include "platform/widgets/ClickLabel.h"
 #include "platform/widgets/StringGrid.h"
-#include "tests/app/AppTestSupport.h"
+#include "state/QuillmarkUtilsU.h"
+#include "tests/support/AppTestSupport.h"
 
 namespace {
 
@@ -241,7 +241,7 @@ TEST_F(TSafeOperationsTest, CancelAndCloseBoxLeaveEverything) {
     EXPECT_EQ(frmSafes->lblSelectedSafe->text(), QString());
     EXPECT_TRUE(AccountList.empty());
     ASSERT_EQ(SafeList.size(), 3u);
-    for (std::size_t i = 0; i < 3; ++i) EXPECT_TRUE(SameSafe(SafeList[i], Padded(safes[i])));
+    for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(SafeList[i], Padded(safes[i]));
     EXPECT_EQ(FileBytes(QStringLiteral("QMKSAFES.DAT")), directory);
     EXPECT_EQ(FileBytes(QStringLiteral("QMKBBBBB.DAT")), safeFile);
     delete frmSafes;
@@ -261,7 +261,7 @@ TEST_F(TSafeOperationsTest, ClosingTheSafeDialogRewritesTheUnchangedDirectory) {
     EXPECT_TRUE(AllDialogActionsRanAndClosed());
     const QUILLMARKSARRAY stored = ReadDirectory();
     ASSERT_EQ(stored.size(), 3u);
-    for (std::size_t i = 0; i < 3; ++i) EXPECT_TRUE(SameSafe(stored[i], Padded(safes[i])));
+    for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(stored[i], Padded(safes[i]));
     EXPECT_EQ(frmSafes->strgrdSafes->RowCount(), 4);
     EXPECT_EQ(frmSafes->strgrdSafes->Row(), 3);
     delete frmSafes;
@@ -475,9 +475,9 @@ TEST_F(TSafeOperationsTest, EditKeepsTheFileNameAndThePosition) {
   expected.Day = today.day();
   expected.Month = today.month();
   expected.Year = today.year();
-  EXPECT_TRUE(SameSafe(stored[1], Padded(expected)));
-  EXPECT_TRUE(SameSafe(stored[0], Padded(safes[0])));
-  EXPECT_TRUE(SameSafe(stored[2], Padded(safes[2])));
+  EXPECT_EQ(stored[1], Padded(expected));
+  EXPECT_EQ(stored[0], Padded(safes[0]));
+  EXPECT_EQ(stored[2], Padded(safes[2]));
   EXPECT_EQ(frmSafes->strgrdSafes->Cell(0, 2), QStringLiteral("Shops and more"));
   EXPECT_EQ(frmSafes->strgrdSafes->Row(), 2);
 }
@@ -501,8 +501,8 @@ TEST_F(TSafeOperationsTest, DestroyTheMiddleOfThreeSafes) {
   EXPECT_TRUE(QFile::exists(Path(QStringLiteral("QMKCCCCC.DAT"))));
   const QUILLMARKSARRAY stored = ReadDirectory();
   ASSERT_EQ(stored.size(), 2u);
-  EXPECT_TRUE(SameSafe(stored[0], Padded(safes[0])));
-  EXPECT_TRUE(SameSafe(stored[1], Padded(safes[2])));
+  EXPECT_EQ(stored[0], Padded(safes[0]));
+  EXPECT_EQ(stored[1], Padded(safes[2]));
   TfrmSafes& w = *frmSafes;
   EXPECT_EQ(w.strgrdSafes->RowCount(), 3);
   EXPECT_EQ(w.strgrdSafes->Cell(0, 1), Q(Padded(safes[0]).SafeName));

@@ -11,7 +11,7 @@
 #include "app/QuillmarkU.h"
 #include "dialogs/QuillmarkVerifyPasswordU.h"
 #include "platform/widgets/StringGrid.h"
-#include "tests/app/AppTestSupport.h"
+#include "tests/support/AppTestSupport.h"
 
 TEST_F(TAppTest, ScreenshotsOfTheMainWindow) {
   const QString folder = qEnvironmentVariable("QMK_SCREENSHOTS_DIR");

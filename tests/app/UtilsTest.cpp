@@ -7,7 +7,7 @@
 #include "app/QuillmarkU.h"
 #include "platform/widgets/WidgetFactories.h"
 #include "state/QuillmarkUtilsU.h"
-#include "tests/app/AppTestSupport.h"
+#include "tests/support/AppTestSupport.h"
 
 TEST(PadRight, CutsOrPadsToTheWidth) {
   struct TCase {

@@ -16,26 +16,13 @@
 #include "platform/widgets/MessageBoxes.h"
 #include "platform/widgets/StringGrid.h"
 #include "platform/widgets/SystemMetrics.h"
+#include "tests/support/Records.h"
 
 namespace {
 
 SAFEINFO Account(const std::string& name, const std::string& userId, const std::string& password,
                  const std::string& url, const std::string& remarks) {
   return SAFEINFO{name, userId, password, url, 2, 3, 2001, remarks};
-}
-
-bool SameAccount(const SAFEINFO& a, const SAFEINFO& b) {
-  return a.Account == b.Account && a.UserId == b.UserId && a.Password == b.Password &&
-         a.URL == b.URL && a.Day == b.Day && a.Month == b.Month && a.Year == b.Year &&
-         a.Remarks == b.Remarks;
-}
-
-bool SameAccounts(const SAFEINFOARRAY& a, const SAFEINFOARRAY& b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (!SameAccount(a[i], b[i])) return false;
-  }
-  return true;
 }
 
 bool DatedToday(const SAFEINFO& account) {
@@ -119,7 +106,7 @@ TEST_F(AddAccountDialogTest, AddStoresTheTextsExactlyAsTypedWithTodaysDate) {
   EXPECT_FALSE(dialog_->isVisible());
   EXPECT_EQ(dialog_->result(), QDialog::Accepted);
   ASSERT_EQ(AccountList.size(), 2u);
-  EXPECT_TRUE(SameAccount(AccountList[0], Account("Mail", "ann", "pw", "", "")));
+  EXPECT_EQ(AccountList[0], Account("Mail", "ann", "pw", "", ""));
   const SAFEINFO& added = AccountList[1];
   EXPECT_EQ(added.Account, "  Bank  ");
   EXPECT_EQ(added.UserId, " Ann");
@@ -139,6 +126,22 @@ TEST_F(AddAccountDialogTest, AddWithEmptyUrlAndRemarksStoresThemEmpty) {
   EXPECT_EQ(AccountList[0].UserId, "");
   EXPECT_EQ(AccountList[0].URL, "");
   EXPECT_EQ(AccountList[0].Remarks, "");
+}
+
+TEST_F(AddAccountDialogTest, EnterStoresTheAccountFromAFieldOrTheFocusedButton) {
+  for (const bool onButton : {false, true}) {
+    SCOPED_TRACE(onButton ? "on the button" : "in a field");
+    AccountList.clear();
+    Open(false);
+    TypeAll({QStringLiteral("Bank"), QStringLiteral("ann"), QStringLiteral("pw")});
+    QWidget* target = onButton ? static_cast<QWidget*>(dialog_->btnAddAccount)
+                               : static_cast<QWidget*>(dialog_->edtUserid);
+    target->setFocus();
+    QTest::keyClick(target, Qt::Key_Return);
+    EXPECT_FALSE(dialog_->isVisible());
+    ASSERT_EQ(AccountList.size(), 1u);
+    EXPECT_EQ(AccountList[0].Account, "Bank");
+  }
 }
 
 TEST_F(AddAccountDialogTest, RefusedFieldsShowTheMessageAndKeepEverything) {
@@ -171,7 +174,7 @@ TEST_F(AddAccountDialogTest, RefusedFieldsShowTheMessageAndKeepEverything) {
     EXPECT_EQ(boxes_[0].text.toStdString(), c.message.toStdString());
     EXPECT_TRUE(dialog_->isVisible()) << c.message.toStdString();
     EXPECT_EQ(dialog_->edtAccount->text(), c.typed[0]);
-    EXPECT_TRUE(SameAccounts(AccountList, before)) << c.message.toStdString();
+    EXPECT_EQ(AccountList, before) << c.message.toStdString();
     dialog_->close();
   }
 }
@@ -194,8 +197,8 @@ TEST_F(AddAccountDialogTest, EditShowsTheSelectedAccountTrimmedAndStoresItWithTo
   Click();  // unchanged: stored again, trimmed as shown, dated today
   EXPECT_FALSE(dialog_->isVisible());
   ASSERT_EQ(AccountList.size(), 3u);
-  EXPECT_TRUE(SameAccount(AccountList[0], before[0]));
-  EXPECT_TRUE(SameAccount(AccountList[2], before[2]));
+  EXPECT_EQ(AccountList[0], before[0]);
+  EXPECT_EQ(AccountList[2], before[2]);
   const SAFEINFO& edited = AccountList[1];
   EXPECT_EQ(edited.Account, "Bank");
   EXPECT_EQ(edited.UserId, "ann");
@@ -229,7 +232,7 @@ TEST_F(AddAccountDialogTest, CloseBoxLeavesTheAccountsUntouchedInEitherMode) {
     EXPECT_TRUE(dialog_->close());
     EXPECT_FALSE(dialog_->isVisible());
     EXPECT_EQ(dialog_->result(), QDialog::Rejected);
-    EXPECT_TRUE(SameAccounts(AccountList, before)) << "edit mode " << editMode;
+    EXPECT_EQ(AccountList, before) << "edit mode " << editMode;
   }
   EXPECT_TRUE(boxes_.empty());
 }

@@ -2,15 +2,17 @@
 // cannot be written (an installed program), then in the user's config folder.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
-#include "app/QuillmarkU.h"
 #include "platform/IniFile.h"
+#include "state/SettingsLocation.h"
 
 namespace {
 
@@ -50,6 +52,20 @@ TEST_F(TSettingsLocationTest, AMissingProgramFolderSendsTheSettingsToTheConfigFo
   EXPECT_EQ(fileName, QDir(ConfigFolder()).filePath(QStringLiteral("Quillmrk.ini")));
   EXPECT_TRUE(QDir(ConfigFolder()).exists()) << "the config folder is made when missing";
   EXPECT_FALSE(QDir(Path(QStringLiteral("no-such-folder"))).exists());
+}
+
+TEST_F(TSettingsLocationTest, TheFoldersMadeForTheSettingsArePrivateWhateverTheUmask) {
+  const mode_t previousMask = umask(0);
+  SettingsFileIn(Path(QStringLiteral("no-such-folder")));
+  umask(previousMask);
+  // Every folder made from the configuration home down is the user's alone.
+  for (QString folder = ConfigFolder(); folder.startsWith(Path(QStringLiteral("config")));
+       folder = QFileInfo(folder).path()) {
+    SCOPED_TRACE(folder.toStdString());
+    struct stat info {};
+    ASSERT_EQ(stat(QFile::encodeName(folder).constData(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0700u);
+  }
 }
 
 TEST_F(TSettingsLocationTest, AReadOnlyProgramFolderSendsTheSettingsToTheConfigFolder) {

@@ -117,4 +117,27 @@ TEST(RealMessageBoxTest, ErrorAndInformationShowTheirIconWithOk) {
   SetMessageResponder(previous);
 }
 
+// With no window active (a dialog has just closed), a box still belongs to the program's
+// window, so that the window system keeps it above a window that stays on top.
+TEST(RealMessageBoxTest, ABoxBelongsToTheVisibleWindowWhenNoneIsActive) {
+  TMsgResponder previous = SetMessageResponder(nullptr);
+  QWidget other;
+  QWidget onTop;
+  onTop.setWindowFlag(Qt::WindowStaysOnTopHint);
+  other.show();
+  onTop.show();
+  QApplication::setActiveWindow(nullptr);
+  ASSERT_EQ(QApplication::activeWindow(), nullptr);
+  QWidget* owner = nullptr;
+  QTimer::singleShot(0, [&owner] {
+    QWidget* box = QApplication::activeModalWidget();
+    if (box == nullptr) return;
+    owner = box->parentWidget();
+    box->close();
+  });
+  ShowErrorBox(QStringLiteral("Destroy safe"));
+  EXPECT_EQ(owner, &onTop);
+  SetMessageResponder(previous);
+}
+
 }  // namespace

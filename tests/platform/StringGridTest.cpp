@@ -50,16 +50,16 @@ TEST_F(StringGridTest, StartsWithHeaderAndOneCurrentEmptyRow) {
 
 TEST_F(StringGridTest, RowRIsQtRowRMinusOne) {
   grid_.SetRowCount(4);
-  grid_.SetHeader(0, QStringLiteral("Safe decription"));
+  grid_.SetHeader(0, QStringLiteral("Safe description"));
   grid_.SetCell(0, 3, QStringLiteral("Bank   "));
   grid_.SetCell(1, 1, QStringLiteral("Me"));
   EXPECT_EQ(grid_.model()->rowCount(), 3);
   EXPECT_EQ(QtCell(2, 0), QStringLiteral("Bank   "));
   EXPECT_EQ(QtCell(0, 1), QStringLiteral("Me"));
   EXPECT_EQ(grid_.Cell(0, 3), QStringLiteral("Bank   "));
-  EXPECT_EQ(grid_.Cell(0, 0), QStringLiteral("Safe decription"));
+  EXPECT_EQ(grid_.Cell(0, 0), QStringLiteral("Safe description"));
   EXPECT_EQ(grid_.model()->headerData(0, Qt::Horizontal).toString(),
-            QStringLiteral("Safe decription"));
+            QStringLiteral("Safe description"));
   EXPECT_FALSE(grid_.model()->flags(grid_.model()->index(2, 0)) & Qt::ItemIsEditable);
   grid_.SetRow(3);
   EXPECT_EQ(QtCurrentRow(), 2);

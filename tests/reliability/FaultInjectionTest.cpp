@@ -65,7 +65,7 @@ bool AccountsRead(const std::string& path, const SAFEINFOARRAY& expected) {
   std::string status;
   SAFEINFOARRAY accounts;
   ReadSafeFile(path, flag, status, accounts, false);
-  return flag == '0' && SameAccounts(accounts, expected);
+  return flag == '0' && (accounts == expected);
 }
 
 QUILLMARKSARRAY TwoSafes() {

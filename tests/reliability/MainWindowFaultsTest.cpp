@@ -20,31 +20,12 @@
 #include "platform/AnsiText.h"
 #include "platform/widgets/StringGrid.h"
 #include "report/QuillmarkReportU.h"
-#include "tests/app/AppTestSupport.h"
 #include "tests/reliability/FaultShim.h"
 #include "tests/reliability/Samples.h"
+#include "tests/support/AppTestSupport.h"
+#include "tests/support/DialogAnswer.h"
 
 namespace {
-
-// Answers a modal dialog while command runs: action runs once the dialog shows; a
-// dialog still open afterwards is closed. Nothing lingers after the command.
-class TAnswer {
- public:
-  TAnswer(QWidget* dialog, std::function<void()> action) : dialog_(dialog) {
-    timer_.setInterval(1);
-    QObject::connect(&timer_, &QTimer::timeout, [this, action] {
-      if (!dialog_->isVisible()) return;
-      timer_.stop();
-      action();
-      if (dialog_->isVisible()) dialog_->close();
-    });
-    timer_.start();
-  }
-
- private:
-  QWidget* dialog_;
-  QTimer timer_;
-};
 
 std::string Trim(const std::string& text) {
   const auto begin = text.find_first_not_of(' ');
@@ -139,7 +120,7 @@ class MainWindowFaultsTest : public TAppTest {
     frmSafes->strgrdSafes->SetRow(1);
     if (SafeList.empty()) return;
     const QString password = AnsiToQString(Trim(SafeList[0].SafePassword));
-    TAnswer answer(frmPasswordVerify, [password] {
+    TDialogAnswer answer(frmPasswordVerify, [password] {
       frmPasswordVerify->edtSafePassword->setText(password);
       QTest::mouseClick(frmPasswordVerify->btnVerify, Qt::LeftButton);
     });
@@ -152,7 +133,7 @@ class MainWindowFaultsTest : public TAppTest {
     TfrmSafes& w = *frmSafes;
     if (!w.pnlOpenedSafe->isEnabled()) return;  // no safe could be opened
     {
-      TAnswer answer(frmAddAccount, [] {
+      TDialogAnswer answer(frmAddAccount, [] {
         frmAddAccount->edtAccount->setText(QStringLiteral("Added"));
         frmAddAccount->edtUserid->setText(QStringLiteral("someone"));
         frmAddAccount->edtPassw->setText(QStringLiteral("Pw-Added-1"));
@@ -162,7 +143,7 @@ class MainWindowFaultsTest : public TAppTest {
     }
     w.strgrdOpenedSafe->SetRow(1);
     {
-      TAnswer answer(frmAddAccount, [] {
+      TDialogAnswer answer(frmAddAccount, [] {
         frmAddAccount->edtRemarks->setText(QStringLiteral("edited"));
         QTest::mouseClick(frmAddAccount->btnAddAccount, Qt::LeftButton);
       });
@@ -176,7 +157,7 @@ class MainWindowFaultsTest : public TAppTest {
       QTest::mouseClick(box, Qt::LeftButton);
     }
     {
-      TAnswer answer(frmReport, [] { frmReport->close(); });
+      TDialogAnswer answer(frmReport, [] { frmReport->close(); });
       Run(w.btnReport, &TfrmSafes::btnReportClick);
     }
     Run(w.btnCloseSafe, &TfrmSafes::btnCloseSafeClick);
@@ -208,18 +189,19 @@ class MainWindowFaultsTest : public TAppTest {
       QTest::mouseClick(frmPasswordVerify->btnVerify, Qt::LeftButton);
     };
     {
-      TAnswer answer(frmAddSafe, fillSafe);
+      TDialogAnswer answer(frmAddSafe, fillSafe);
       Run(w.btnCreateNewSafe, &TfrmSafes::btnCreateNewSafeClick);
     }
     w.strgrdSafes->SetRow(1);
     {
-      TAnswer verify(frmPasswordVerify, typePassword);
-      TAnswer store(frmAddSafe, [] { QTest::mouseClick(frmAddSafe->btnAddSafe, Qt::LeftButton); });
+      TDialogAnswer verify(frmPasswordVerify, typePassword);
+      TDialogAnswer store(frmAddSafe,
+                          [] { QTest::mouseClick(frmAddSafe->btnAddSafe, Qt::LeftButton); });
       Run(w.btnEditSafe, &TfrmSafes::btnEditSafeClick);
     }
     w.strgrdSafes->SetRow(1);
     {
-      TAnswer verify(frmPasswordVerify, typePassword);
+      TDialogAnswer verify(frmPasswordVerify, typePassword);
       Run(w.btnRemoveSafe, &TfrmSafes::btnRemoveSafeClick);
     }
   }
@@ -305,16 +287,13 @@ TEST_F(MainWindowFaultsTest, FailedWritesAreToldAndKeepThePreviousFile) {
   const std::string folder = QDir::currentPath().toStdString();
   StartAndShow();
   const auto createSafe = [] {
-    TAnswer answer(frmAddSafe, [] {
+    TDialogAnswer answer(frmAddSafe, [] {
       frmAddSafe->edtSafename->setText(QStringLiteral("Added safe"));
       frmAddSafe->edtPassw1->setText(QStringLiteral("x"));
       frmAddSafe->edtPassw2->setText(QStringLiteral("x"));
       QTest::mouseClick(frmAddSafe->btnAddSafe, Qt::LeftButton);
     });
-    // As an event, so that the error reaches the application object as a click's would;
-    // through a real click Qt itself would leak the event it was delivering.
-    QMetaObject::invokeMethod(frmSafes, &TfrmSafes::btnCreateNewSafeClick, Qt::QueuedConnection);
-    QCoreApplication::sendPostedEvents(frmSafes);
+    QTest::mouseClick(frmSafes->btnCreateNewSafe, Qt::LeftButton);
   };
 
   qmk_fault::ArmWrites(folder, 40, qmk_fault::TWriteFault::CutShort);

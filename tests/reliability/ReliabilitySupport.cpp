@@ -30,30 +30,6 @@ std::vector<std::string> Entries(const std::string& folder) {
   return names;
 }
 
-bool SameSafes(const QUILLMARKSARRAY& a, const QUILLMARKSARRAY& b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (a[i].SafeName != b[i].SafeName || a[i].SafeOwner != b[i].SafeOwner ||
-        a[i].FileName != b[i].FileName || a[i].SafePassword != b[i].SafePassword ||
-        a[i].Day != b[i].Day || a[i].Month != b[i].Month || a[i].Year != b[i].Year) {
-      return false;
-    }
-  }
-  return true;
-}
-
-bool SameAccounts(const SAFEINFOARRAY& a, const SAFEINFOARRAY& b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (a[i].Account != b[i].Account || a[i].UserId != b[i].UserId ||
-        a[i].Password != b[i].Password || a[i].URL != b[i].URL || a[i].Day != b[i].Day ||
-        a[i].Month != b[i].Month || a[i].Year != b[i].Year || a[i].Remarks != b[i].Remarks) {
-      return false;
-    }
-  }
-  return true;
-}
-
 void TReliabilityTest::SetUp() {
   ASSERT_TRUE(folder_.isValid());
   previousReporter_ = SetInfoReporter([this](const std::string& text) { Printed(text); });

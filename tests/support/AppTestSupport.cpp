@@ -1,4 +1,4 @@
-#include "tests/app/AppTestSupport.h"
+#include "tests/support/AppTestSupport.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -11,6 +11,7 @@
 #include "dialogs/QuillmarkAddSafeU.h"
 #include "dialogs/QuillmarkVerifyPasswordU.h"
 #include "report/QuillmarkReportU.h"
+#include "tests/support/Files.h"
 
 void TAppTest::SetUp() {
   ASSERT_TRUE(folder_.isValid());
@@ -53,46 +54,22 @@ void TAppTest::StartAndShow() {
 }
 
 void TAppTest::WhenShown(QWidget* dialog, std::function<void()> action) {
-  auto entry = std::make_unique<TDialogAction>();
-  TDialogAction* pending = entry.get();
-  pending->timer.setInterval(1);
-  QPointer<QWidget> watched(dialog);
-  QObject::connect(&pending->timer, &QTimer::timeout, [pending, watched, action] {
-    if (watched.isNull()) {
-      pending->timer.stop();  // the window went away before it was shown
-      return;
-    }
-    QWidget* dialog = watched.data();
-    if (pending->ran || !dialog->isVisible()) return;
-    pending->ran = true;
-    pending->timer.stop();
-    action();
-    if (dialog->isVisible()) {
-      pending->forcedClose = true;
-      dialog->close();
-    }
-  });
-  pending->timer.start();
-  actions_.push_back(std::move(entry));
+  actions_.push_back(std::make_unique<TDialogAnswer>(dialog, std::move(action)));
 }
 
 bool TAppTest::AllDialogActionsRanAndClosed() const {
   for (const auto& action : actions_) {
-    if (!action->ran || action->forcedClose) return false;
+    if (!action->Ran() || action->HadToClose()) return false;
   }
   return true;
 }
 
 QByteArray TAppTest::FileBytes(const QString& name) const {
-  QFile file(Path(name));
-  if (!file.open(QIODevice::ReadOnly)) return {};
-  return file.readAll();
+  return ReadFileBytes(Path(name));
 }
 
 void TAppTest::WriteBytes(const QString& name, const QByteArray& bytes) const {
-  QFile file(Path(name));
-  ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-  ASSERT_EQ(file.write(bytes), bytes.size());
+  WriteFileBytes(Path(name), bytes);
 }
 
 void TAppTest::WriteSettings(const QByteArray& content) const {
@@ -163,12 +140,6 @@ SAFEENTRY Padded(const SAFEENTRY& safe) {
   padded.FileName = PadTo(safe.FileName, 12);
   padded.SafePassword = PadTo(safe.SafePassword, 15);
   return padded;
-}
-
-bool SameSafe(const SAFEENTRY& a, const SAFEENTRY& b) {
-  return a.SafeName == b.SafeName && a.SafeOwner == b.SafeOwner && a.FileName == b.FileName &&
-         a.Day == b.Day && a.Month == b.Month && a.Year == b.Year &&
-         a.SafePassword == b.SafePassword;
 }
 
 std::vector<QWidget*> TabChain(QWidget* first, const QWidget* parent, std::size_t limit) {

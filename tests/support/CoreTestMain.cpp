@@ -1,3 +1,6 @@
+// The main of every test program without widgets: an application object, which the
+// locale-aware sort and Qt's file code want.
+
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>

@@ -19,6 +19,8 @@
 
 #include "platform/widgets/MessageBoxes.h"
 #include "storage/QuillmarkFileAccessU.h"
+#include "tests/support/DialogAnswer.h"
+#include "tests/support/Records.h"
 
 struct TShownMessage {
   TMsgKind kind;
@@ -51,17 +53,12 @@ class TAppTest : public testing::Test {
   TMsgAnswer confirmAnswer = TMsgAnswer::Yes;
 
  private:
-  struct TDialogAction {
-    QTimer timer;
-    bool ran = false;
-    bool forcedClose = false;
-  };
   QTemporaryDir folder_;
   QString previousFolder_;
   QString previousSettings_;
   int16_t previousPause_ = 0;
   TMsgResponder previousResponder_;
-  std::vector<std::unique_ptr<TDialogAction>> actions_;
+  std::vector<std::unique_ptr<TDialogAnswer>> actions_;
 };
 
 SAFEENTRY MakeSafe(const std::string& name, const std::string& owner, const std::string& fileName,
@@ -76,7 +73,6 @@ QUILLMARKSARRAY WriteThreeSafes();
 QUILLMARKSARRAY ReadDirectory();
 // The entry as it reads back from the directory, fields padded to their widths.
 SAFEENTRY Padded(const SAFEENTRY& safe);
-bool SameSafe(const SAFEENTRY& a, const SAFEENTRY& b);
 
 // The control lies at expected; a label whose text is wider in this face than
 // the layout's may have grown from the edge or centre its alignment names.

@@ -1,0 +1,26 @@
+#include "app/ProcessSetup.h"
+
+#include <sys/prctl.h>
+#include <sys/resource.h>
+
+#include "platform/widgets/MessageBoxes.h"
+#include "state/DataFolderLock.h"
+#include "storage/QuillmarkFileAccessU.h"
+
+bool ForbidCoreDumps() {
+  const rlimit none{0, 0};
+  const bool noCore = setrlimit(RLIMIT_CORE, &none) == 0;
+  const bool notDumpable = prctl(PR_SET_DUMPABLE, 0, 0, 0, 0) == 0;
+  return noCore && notDumpable;
+}
+
+void TakeContainerPassphrase() {
+  (void)ContainerPassphrase();
+}
+
+bool ClaimDataFolder(TDataFolderLock& lock) {
+  if (lock.TryLock()) return true;
+  ShowErrorBox(lock.Message() +
+               QStringLiteral("\n\nQuillmark ends now without changing anything in that folder."));
+  return false;
+}

@@ -1,0 +1,19 @@
+#pragma once
+
+// What the program does to its own process before it shows a window.
+
+// Makes the process non-dumpable with a core size limit of 0, so that a crash writes
+// no safe password into a core file and no other process of the user can read its memory.
+// False when the system refused either.
+bool ForbidCoreDumps();
+
+// Reads the container passphrase now, which takes it out of the environment, so that no
+// program started later (the browser for an account's URL) inherits it.
+void TakeContainerPassphrase();
+
+class TDataFolderLock;
+
+// Takes the data folder's lock, so that no second Quillmark writes there meanwhile. When
+// another program holds it, the user is told which and false is returned: the program
+// then ends without touching any file.
+bool ClaimDataFolder(TDataFolderLock& lock);

@@ -1,0 +1,14 @@
+#pragma once
+
+// Bytes of files, for tests that make and check files themselves.
+
+#include <QByteArray>
+#include <QString>
+#include <string>
+
+// The file's bytes; empty when it cannot be read.
+QByteArray ReadFileBytes(const QString& fileName);
+std::string ReadFileBytes(const std::string& fileName);
+// Replaces the file's bytes; fails the test when they cannot be written.
+void WriteFileBytes(const QString& fileName, const QByteArray& bytes);
+void WriteFileBytes(const std::string& fileName, const std::string& bytes);
