@@ -5,11 +5,11 @@
 #include <QFrame>
 #include <QLabel>
 
+#include "app/Locking.h"
 #include "app/QuillmarkU.h"
 #include "dialogs/QuillmarkAddAccountU.h"
 #include "platform/AnsiText.h"
 #include "platform/widgets/ClickLabel.h"
-#include "platform/widgets/Clipboard.h"
 #include "platform/widgets/MessageBoxes.h"
 #include "platform/widgets/ShellOpen.h"
 #include "report/QuillmarkReportU.h"
@@ -52,7 +52,8 @@ void TfrmSafes::ShowAccountDialog(bool editMode) {
 void TfrmSafes::btnAddAccountClick() {
   if (RefuseWhenOpenedSafeProtected("No account can be added to it now.")) return;
   ShowAccountDialog(false);
-  StoreAccounts(OpenedSafeFileName());
+  if (Locking->SafeLockedOrLocking()) return;
+  Stored(StoreAccounts(OpenedSafeFileName()));
   ShowOpenedSafeInfo();
   strgrdOpenedSafeClick();
 }
@@ -61,7 +62,8 @@ void TfrmSafes::btnEditAccountClick() {
   if (RefuseWhenOpenedSafeProtected("Its accounts cannot be edited now.")) return;
   if (SelectedAccount() == nullptr) return;
   ShowAccountDialog(true);
-  StoreAccounts(OpenedSafeFileName());
+  if (Locking->SafeLockedOrLocking()) return;
+  Stored(StoreAccounts(OpenedSafeFileName()));
   ShowOpenedSafeInfo();
   strgrdOpenedSafeClick();
 }
@@ -74,15 +76,15 @@ void TfrmSafes::btnRemoveAccountClick() {
   AccountList.erase(AccountList.begin() + (selected - AccountList.data()));
   ShowOpenedSafeInfo();
   strgrdOpenedSafeClick();
-  StoreAccounts(OpenedSafeFileName());
+  Stored(StoreAccounts(OpenedSafeFileName()));
 }
 
 void TfrmSafes::btnCopyUserIdClick() {
-  CopySecretToClipboard(edtUserId->text());
+  Locking->CopySecret(edtUserId->text());
 }
 
 void TfrmSafes::btnCopyPasswordClick() {
-  CopySecretToClipboard(edtPassword->text());
+  Locking->CopySecret(edtPassword->text());
 }
 
 void TfrmSafes::chkbxSortedClick() {

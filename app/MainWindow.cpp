@@ -3,14 +3,15 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QToolButton>
 
+#include "app/Locking.h"
 #include "app/QuillmarkU.h"
 #include "platform/AnsiText.h"
-#include "platform/IniFile.h"
 #include "platform/MessageText.h"
 #include "platform/widgets/Anchors.h"
 #include "platform/widgets/ClickLabel.h"
@@ -18,9 +19,24 @@
 #include "platform/widgets/ShellOpen.h"
 #include "platform/widgets/StringGrid.h"
 #include "platform/widgets/SystemMetrics.h"
+#include "state/Backups.h"
 #include "state/SafeStore.h"
 
 namespace {
+
+// Room kept free right of the shortened URL, pixels.
+constexpr int kUrlRightMargin = 4;
+
+// The URL's first maxLength characters and "....", cut further where that is wider than
+// width pixels in font, so that the whole text, its "...." included, stays in sight.
+QString ShortenedUrl(const QString& url, qsizetype maxLength, const QFont& font, int width) {
+  if (url.size() <= maxLength) return url;
+  const QFontMetrics metrics(font);
+  const QString more = QStringLiteral("....");
+  qsizetype length = maxLength;
+  while (length > 0 && metrics.horizontalAdvance(url.left(length) + more) > width) --length;
+  return url.left(length) + more;
+}
 
 QString GreetingText() {
   return QStringLiteral(
@@ -40,7 +56,7 @@ void TfrmSafes::FormCreate() {
 
   ReadSafesAtStart();
 
-  strgrdSafes->SetHeader(0, QStringLiteral("Safe decription"));
+  strgrdSafes->SetHeader(0, QStringLiteral("Safe description"));
   strgrdSafes->SetHeader(1, QStringLiteral("Owner"));
   strgrdOpenedSafe->SetHeader(0, QStringLiteral("Account"));
 
@@ -49,11 +65,13 @@ void TfrmSafes::FormCreate() {
   // The covered panel takes no keyboard focus until a safe is opened.
   pnlOpenedSafe->setEnabled(false);
 
-  const TIniFile settings(SettingsFileName());
-  const QString section = QStringLiteral("Settings");
-  chkbxOnTop->setChecked(settings.ReadBool(section, QStringLiteral("StayOnTop"), true));
-  chkbxSorted->setChecked(settings.ReadBool(section, QStringLiteral("SortSafe"), false));
-  PrintPasswordSetting = settings.ReadBool(section, QStringLiteral("PrintPassword"), true);
+  settings_ = ReadSettings(SettingsFileName());
+  chkbxOnTop->setChecked(settings_.StayOnTop);
+  chkbxSorted->setChecked(settings_.SortSafe);
+  PrintPasswordSetting = settings_.PrintPassword;
+  // Every data file that is replaced or deleted from now on is kept in the backups.
+  InstallBackups(settings_.KeepBackups);
+  Locking = new TLocking(this, settings_);
 
   chkbxOnTopClick();
   setAttribute(Qt::WA_AlwaysShowToolTips);
@@ -150,9 +168,8 @@ void TfrmSafes::ShowAccountDetails(const SAFEINFO& account) {
   edtUserId->setText(AnsiToQString(TrimText(account.UserId)));
   edtPassword->setText(AnsiToQString(TrimText(account.Password)));
   const std::string url = TrimText(account.URL);
-  const std::string shown =
-      url.size() > kShownUrlLength ? url.substr(0, kShownUrlLength) + "...." : url;
-  lblURL->setText(AnsiToQString(shown));
+  lblURL->setText(ShortenedUrl(AnsiToQString(url), kShownUrlLength, lblURL->font(),
+                               pnlOpenedSafe->width() - lblURL->x() - kUrlRightMargin));
   lblURL->adjustSize();
   lblFullUrl->setText(AnsiToQString(url));
   mNotes->clear();
@@ -174,12 +191,13 @@ void TfrmSafes::closeEvent(QCloseEvent* event) {
 }
 
 void TfrmSafes::FormClose() {
+  Locking->ClearClipboardIfOurs();
   try {
-    TIniFile settings(SettingsFileName());
-    const QString section = QStringLiteral("Settings");
-    settings.WriteBool(section, QStringLiteral("StayOnTop"), chkbxOnTop->isChecked());
-    settings.WriteBool(section, QStringLiteral("SortSafe"), chkbxSorted->isChecked());
-    settings.WriteBool(section, QStringLiteral("PrintPassword"), PrintPasswordSetting);
+    TSettings settings = settings_;
+    settings.StayOnTop = chkbxOnTop->isChecked();
+    settings.SortSafe = chkbxSorted->isChecked();
+    settings.PrintPassword = PrintPasswordSetting;
+    WriteSettings(SettingsFileName(), settings);
   } catch (const std::exception& error) {
     ShowErrorBox(QStringLiteral("The settings could not be saved:\n") + MessageText(error.what()));
   }

@@ -15,6 +15,7 @@
 #include "state/ApplicationState.h"
 #include "state/Protection.h"
 #include "state/QuillmarkUtilsU.h"
+#include "state/Settings.h"
 #include "state/SettingsLocation.h"
 #include "storage/QuillmarkFileAccessU.h"
 
@@ -25,6 +26,7 @@ class QLabel;
 class QPlainTextEdit;
 class QToolButton;
 class TClickLabel;
+class TLocking;
 class TQmk_blowfish;
 class TShape;
 class TStringGrid;
@@ -98,6 +100,9 @@ class TfrmSafes : public QWidget, public TComponent, public TSelectionSource {
   // Keyed by every container write while the window exists.
   TQmk_blowfish* Qmk_blowfish;
 
+  // Clears copied secrets from the clipboard and locks an opened safe when left alone.
+  TLocking* Locking = nullptr;
+
   // Lists SafeList in the safe grid and enables the commands that need a safe.
   void ShowSafeInfo();
   // Lists AccountList in the account grid and focuses it.
@@ -143,6 +148,9 @@ class TfrmSafes : public QWidget, public TComponent, public TSelectionSource {
   void PlacePanel(QWidget* panel) const;
   void ReadSafesAtStart();
   void ConnectCommands();
+  // Tells a write that failed (in the information box when its file could not even be
+  // opened); true when it was written.
+  bool Stored(const TWriteResult& result) const;
   bool RefuseWhenSafesFileProtected() const;
   // Reads a safe into AccountList; a failure is told when tellFailure is set.
   void ReadOpenedSafe(const std::string& fileName, bool tellFailure = true);
@@ -153,6 +161,9 @@ class TfrmSafes : public QWidget, public TComponent, public TSelectionSource {
   void ShowAccountDialog(bool editMode);
   void ShowEmptySafeDetails();
   void ShowAccountDetails(const SAFEINFO& account);
+
+  // The settings as read at start; those without a control are written back unchanged.
+  TSettings settings_;
 };
 
 // The maker's web and mail addresses shown in the window.

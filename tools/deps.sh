@@ -8,7 +8,8 @@ packages=(
   qt6-base-dev qt6-qpa-plugins fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev libssl-dev
   poppler-utils valgrind clang libclang-rt-14-dev
-  xvfb xauth xdotool imagemagick appstream dpkg-dev file openbox desktop-file-utils
+  xvfb xauth xdotool x11-utils imagemagick appstream dpkg-dev file openbox desktop-file-utils
+  xclip dbus
   dbus-daemon gnome-keyring libsecret-tools lintian
 )
 

@@ -1,0 +1,33 @@
+#pragma once
+
+// Clears a copied secret from the clipboard after a while, but only while the clipboard
+// still holds it: a text that the user copied since is never touched. What was copied is
+// remembered as a SHA-256 hash, never as a plain copy. Only the clipboard is used, never
+// the primary selection.
+
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+
+class TClipboardClearer : public QObject {
+ public:
+  explicit TClipboardClearer(QObject* parent = nullptr);
+  // Clears the clipboard if it is still ours: the program is ending.
+  ~TClipboardClearer() override;
+
+  // Puts text on the clipboard as a secret; clears it after seconds (0: only on ClearIfOurs).
+  void Copy(const QString& text, int seconds);
+  // Clears the clipboard now if it still holds what Copy put there.
+  void ClearIfOurs();
+  // Clears the clipboard when its time has come; a timer calls it, tests may too.
+  void Poll();
+  // Whether a copy is still waiting to be cleared.
+  bool Waiting() const { return !hash_.isEmpty(); }
+
+ private:
+  bool ClipboardIsOurs() const;
+  void Forget();
+
+  QByteArray hash_;
+  qint64 deadline_ = -1;  // ClockNow() when the clipboard is cleared; -1: never by time
+};
