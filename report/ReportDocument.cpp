@@ -4,9 +4,12 @@
 #include <QLocale>
 #include <QScreen>
 #include <QTextBlockFormat>
+#include <QTextBoundaryFinder>
 #include <QTextCharFormat>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextOption>
+#include <algorithm>
 #include <cmath>
 
 #include "platform/AnsiText.h"
@@ -18,14 +21,23 @@ namespace {
 constexpr qreal kHeaderPt = 10;
 constexpr qreal kBodyPt = 8;
 const QString kMaskedPassword = QStringLiteral("********");
+// Longer than any line of the report on any screen: a word this long is always
+// broken inside, whatever the wrap mode.
+constexpr qsizetype kLongestWrappedWord = 1024;
 
 // Appends lines at the end of a document, each in the formats in force when it is added.
 class TReportWriter {
  public:
+  // One edit block for the whole report, so the document is laid out once, not
+  // after every line.
   explicit TReportWriter(QTextDocument& document) : cursor_(&document) {
     cursor_.movePosition(QTextCursor::End);
     first_ = document.isEmpty();
+    cursor_.beginEditBlock();
   }
+  ~TReportWriter() { cursor_.endEditBlock(); }
+  TReportWriter(const TReportWriter&) = delete;
+  TReportWriter& operator=(const TReportWriter&) = delete;
 
   // Bold means bold alone: italic, underline and strike-out are off either way.
   void SetCharacterFormat(bool bold, qreal pointSize) {
@@ -64,6 +76,40 @@ class TReportWriter {
 QString RawNumber(int32_t value, int width) {
   return value < 0 ? QString::number(value)
                    : QStringLiteral("%1").arg(value, width, 10, QLatin1Char('0'));
+}
+
+// Whether text holds a run without a line-break opportunity that is longer than
+// any line. Short texts cannot and are not searched.
+bool HoldsOverlongWord(const std::string& text) {
+  if (static_cast<qsizetype>(text.size()) <= kLongestWrappedWord) return false;
+  const QString wide = AnsiToQString(text);
+  QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, wide);
+  qsizetype previous = 0;
+  for (qsizetype next = breaks.toNextBoundary(); next >= 0; next = breaks.toNextBoundary()) {
+    if (next - previous > kLongestWrappedWord) return true;
+    previous = next;
+  }
+  return false;
+}
+
+bool HoldsOverlongWord(const SAFEINFOARRAY& accounts, bool printPasswords) {
+  return std::any_of(accounts.begin(), accounts.end(), [printPasswords](const SAFEINFO& a) {
+    return HoldsOverlongWord(a.Account) || HoldsOverlongWord(a.UserId) ||
+           (printPasswords && HoldsOverlongWord(a.Password)) || HoldsOverlongWord(a.URL) ||
+           HoldsOverlongWord(a.Remarks);
+  });
+}
+
+// Lines wrap between words, and a word wider than the line anywhere inside it.
+// Text layout finds the end of every line of such a word by first measuring the
+// word to its end, which grows with the square of its length; a report that
+// holds a word longer than any line therefore breaks every line anywhere, which
+// for that word gives the very same lines.
+void SetWrapMode(QTextDocument& document, bool overlongWord) {
+  QTextOption option = document.defaultTextOption();
+  option.setWrapMode(overlongWord ? QTextOption::WrapAnywhere
+                                  : QTextOption::WrapAtWordBoundaryOrAnywhere);
+  document.setDefaultTextOption(option);
 }
 
 void AddAccount(TReportWriter& out, const SAFEINFO& account, bool printPasswords) {
@@ -109,6 +155,7 @@ QString ReportDateText(int32_t day, int32_t month, int32_t year) {
 
 void BuildReport(QTextDocument& document, const TReportInput& input) {
   document.clear();
+  SetWrapMode(document, HoldsOverlongWord(input.Accounts, input.PrintPasswords));
   TReportWriter out(document);
   out.SetCharacterFormat(true, kHeaderPt);
   out.AddLine(QStringLiteral("Content of Quillmark safe '") + TrimText(input.SafeName) +
