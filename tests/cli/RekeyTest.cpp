@@ -1,0 +1,95 @@
+// rekey as a user runs it: the new passphrase twice on standard input, killed and run again.
+
+#include <QDir>
+#include <QProcess>
+
+#include "CliTestSupport.h"
+#include "state/Backups.h"
+
+namespace {
+
+const std::string kNew = "my own passphrase";
+
+class RekeyTest : public TCliTest {
+ protected:
+  void SetUp() override {
+    TCliTest::SetUp();
+    MakeStandardFolder();
+    InstallBackups(10);
+    WriteSafeFile(DataPath("QMKAAAAA.DAT"), PersonalAccounts());  // and one backup
+    RemoveBackups();
+    before_ = Texts(ContainerPassphrase());
+    ASSERT_EQ(before_.size(), 3u);
+  }
+
+  // The lines of every data file and backup that read under passphrase.
+  std::map<std::string, std::vector<std::string>> Texts(const std::string& passphrase) const {
+    std::map<std::string, std::vector<std::string>> texts;
+    QStringList names = QDir(data_).entryList({"QMK*.DAT"}, QDir::Files);
+    for (const TBackup& backup : ListBackups(data_)) names << "backups/" + backup.name;
+    for (const QString& name : names) {
+      char flag = '1';
+      std::string status;
+      std::vector<std::string> lines;
+      DecryptToLines(DataPath(name.toStdString()), passphrase, flag, status, lines);
+      if (flag == '0') texts[name.toStdString()] = lines;
+    }
+    return texts;
+  }
+
+  TCliResult RunWith(const QStringList& args, const std::string& input, const QString& passphrase,
+                     const QString& killAfter = {}) const {
+    QProcessEnvironment env = CliEnvironment(home_);
+    if (!passphrase.isEmpty()) env.insert("QUILLMARK_PASSPHRASE", passphrase);
+    if (!killAfter.isEmpty()) env.insert("QUILLMARK_TEST_REKEY_KILL_AFTER_STEP", killAfter);
+    return RunPlain(QStringList{"--data", data_} + args, env, input);
+  }
+
+  std::map<std::string, std::vector<std::string>> before_;
+};
+
+TEST_F(RekeyTest, TwoPassphrasesThatDifferChangeNothing) {
+  const TCliResult result = Run({"rekey"}, kNew + "\n" + kNew + "x\n");
+  EXPECT_EQ(result.exitCode, 1);
+  EXPECT_NE(result.err.find("differ"), std::string::npos) << result.err;
+  EXPECT_TRUE(Texts(ContainerPassphrase()) == before_);
+}
+
+TEST_F(RekeyTest, EveryFileMovesAndTheProgramReadsThemUnderTheNewPassphrase) {
+  const TCliResult result = Run({"rekey"}, kNew + "\n" + kNew + "\n");
+  ASSERT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_TRUE(Texts(kNew) == before_);
+  EXPECT_EQ(result.out, "");
+  EXPECT_EQ(result.err.find(kNew), std::string::npos);  // never shown
+
+  EXPECT_EQ(Run({"list"}).exitCode, 1);  // the default no longer reads the directory
+  const TCliResult listed = RunWith({"list"}, {}, QString::fromStdString(kNew));
+  EXPECT_EQ(listed.exitCode, 0) << listed.err;
+  EXPECT_NE(listed.out.find("Personal\tAlice\t2021-03-07"), std::string::npos);
+}
+
+TEST_F(RekeyTest, KilledAtAnyStepARunAgainFinishesAndNothingIsLost) {
+  // Three files: the journal, three staged, the switch, three renamed, the end.
+  for (int step = 1; step <= 9; ++step) {
+    SCOPED_TRACE("killed after step " + std::to_string(step));
+    const TCliResult killed =
+        RunWith({"rekey"}, kNew + "\n" + kNew + "\n", {}, QString::number(step));
+    EXPECT_EQ(killed.exitCode, -1);  // did not end by itself
+    auto now = Texts(ContainerPassphrase());
+    now.merge(Texts(kNew));
+    EXPECT_TRUE(now == before_);
+
+    const TCliResult again = Run({"rekey"}, kNew + "\n" + kNew + "\n");
+    ASSERT_EQ(again.exitCode, 0) << again.err;
+    EXPECT_TRUE(Texts(kNew) == before_);
+
+    // Back under the default for the next step.
+    const std::string defaultPassphrase = ContainerPassphrase();
+    ASSERT_EQ(RunWith({"rekey"}, defaultPassphrase + "\n" + defaultPassphrase + "\n",
+                      QString::fromStdString(kNew))
+                  .exitCode,
+              0);
+  }
+}
+
+}  // namespace
