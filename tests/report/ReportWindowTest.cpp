@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -14,6 +15,7 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextEdit>
+#include <QTextLayout>
 #include <map>
 #include <string>
 #include <vector>
@@ -28,6 +30,13 @@ namespace {
 SAFEINFO Account(const std::string& name, const std::string& password, const std::string& url,
                  const std::string& remarks) {
   return SAFEINFO{name, "user of " + name, password, url, 14, 7, 2022, remarks};
+}
+
+// Words w001 ... w200: far more than a line holds.
+std::string LongWords() {
+  std::string text;
+  for (int i = 1; i <= 200; ++i) text += "w" + std::to_string(1000 + i).substr(1) + " ";
+  return text;
 }
 
 std::vector<QString> PasswordLines(const QTextDocument& document) {
@@ -134,6 +143,48 @@ TEST_F(ReportWindowTest, TheCheckBoxSetsTheSettingAndRebuildsTheReport) {
   EXPECT_TRUE(report_->chkbxPrintPassword->isChecked());
   EXPECT_TRUE(
       PasswordsShown(*report_, {QStringLiteral("pin12"), QStringLiteral("a-long-mail-password")}));
+}
+
+// A field that a line cannot break, far wider than the view, is shown whole and
+// broken anywhere to the view's width, in time proportional to its length: laid
+// out word by word it took about 20 seconds here.
+TEST_F(ReportWindowTest, AWordWiderThanTheViewIsWrappedInLinearTime) {
+  constexpr int kLength = 200000;
+  std::string url(kLength, 'x');
+  for (int i = 0; i < kLength; ++i) url[i] = static_cast<char>('a' + i % 26);
+  AccountList = {Account("Long", "pw", url, "")};
+  QElapsedTimer timer;
+  timer.start();
+  report_->CreateReport();
+  report_->show();
+  QApplication::processEvents();
+  QTextDocument& document = *report_->reReport->document();
+  const QTextBlock urlLine = document.findBlockByNumber(6);
+  ASSERT_EQ(urlLine.text(), QStringLiteral("  URL......: ") + QString::fromStdString(url));
+  const QTextLayout* layout = urlLine.layout();
+  ASSERT_GT(layout->lineCount(), 1000);
+  EXPECT_LT(timer.elapsed(), 6000);
+  const double width = report_->reReport->viewport()->width();
+  for (int i = 0; i < layout->lineCount(); ++i)
+    ASSERT_LE(layout->lineAt(i).naturalTextWidth(), width);
+}
+
+// Ordinary reports wrap between words, and a word wider than the line anywhere.
+TEST_F(ReportWindowTest, OrdinaryReportsWrapBetweenWords) {
+  AccountList = {Account("Bank", "pw", "", LongWords())};
+  report_->CreateReport();
+  report_->show();
+  QApplication::processEvents();
+  EXPECT_EQ(report_->reReport->document()->defaultTextOption().wrapMode(),
+            QTextOption::WrapAtWordBoundaryOrAnywhere);
+  const QTextBlock remarks = report_->reReport->document()->findBlockByNumber(6);
+  ASSERT_TRUE(remarks.text().startsWith(QStringLiteral("  Remarks..: ")));
+  const QTextLayout* layout = remarks.layout();
+  ASSERT_GT(layout->lineCount(), 1);
+  for (int i = 0; i + 1 < layout->lineCount(); ++i) {
+    const QTextLine line = layout->lineAt(i);
+    EXPECT_EQ(remarks.text().at(line.textStart() + line.textLength() - 1), QLatin1Char(' '));
+  }
 }
 
 TEST_F(ReportWindowTest, WindowAndControlsTakeTheirPlaces) {
