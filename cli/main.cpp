@@ -14,6 +14,7 @@
 #include "cli/CommandLine.h"
 #include "cli/Commands.h"
 #include "cli/DataFolder.h"
+#include "state/ContainerKey.h"
 #include "storage/QuillmarkFileAccessU.h"
 
 namespace {
@@ -42,7 +43,8 @@ std::unique_ptr<QCoreApplication> MakeApplication(const TCommand& command, char*
 int RunCommand(const TCommandLine& line) {
   TCliContext context{ChosenDataFolder(line.dataFolder), QDir::currentPath()};
   EnterDataFolder(context.dataFolder);
-  ContainerPassphrase();  // taken out of the environment before anything else runs
+  // Taken out of the environment before anything else runs; else from the desktop's keyring.
+  LoadContainerPassphrase();
   return line.command->run(context, line.arguments);
 }
 
