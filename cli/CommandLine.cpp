@@ -5,6 +5,30 @@
 namespace {
 
 constexpr const char* kProgram = "quillmark-cli";
+constexpr std::size_t kHelpWidth = 79;
+
+// text cut into lines of at most kHelpWidth columns at blanks, each line indented.
+std::string Wrapped(const std::string& text, std::size_t indent) {
+  std::istringstream words(text);
+  std::string result;
+  std::string line;
+  std::string word;
+  while (words >> word) {
+    if (!line.empty() && indent + line.size() + 1 + word.size() > kHelpWidth) {
+      result += std::string(indent, ' ') + line + "\n";
+      line.clear();
+    }
+    line += (line.empty() ? "" : " ") + word;
+  }
+  if (!line.empty()) result += std::string(indent, ' ') + line + "\n";
+  return result;
+}
+
+std::string OptionName(const TOptionSpec& option) {
+  std::string shown = "--" + option.name;
+  if (!option.valueName.empty()) shown += " " + option.valueName;
+  return shown;
+}
 
 bool IsOption(const std::string& word) {
   return word.size() > 2 && word.compare(0, 2, "--") == 0;
@@ -95,14 +119,9 @@ std::string UsageLine(const TCommand& command) {
 
 std::string CommandHelp(const TCommand& command) {
   std::ostringstream text;
-  text << UsageLine(command) << "\n\n" << command.help << "\n";
-  if (!command.options.empty()) {
-    text << "\nOptions:\n";
-    for (const TOptionSpec& option : command.options) {
-      std::string shown = "--" + option.name;
-      if (!option.valueName.empty()) shown += " " + option.valueName;
-      text << "  " << shown << "\n      " << option.help << "\n";
-    }
+  text << UsageLine(command) << "\n\n" << Wrapped(command.help, 0) << "\nOptions:\n";
+  for (const TOptionSpec& option : command.options) {
+    text << "  " << OptionName(option) << "\n" << Wrapped(option.help, 6);
   }
   text << "  --help\n      Shows this text.\n";
   return text.str();
@@ -121,16 +140,19 @@ std::string ProgramHelp() {
   for (const TCommand& command : CommandTable()) {
     text << "  " << command.name;
     if (!command.usage.empty()) text << " " << command.usage;
-    text << "\n      " << command.help << "\n";
+    text << "\n" << Wrapped(command.help, 6);
     for (const TOptionSpec& option : command.options) {
-      text << "      --" << option.name;
-      if (!option.valueName.empty()) text << " " << option.valueName;
-      text << ": " << option.help << "\n";
+      text << "    " << OptionName(option) << "\n" << Wrapped(option.help, 8);
     }
   }
-  text << "\nExit status: 0 on success; 1 on failure (check: a problem was found; search: "
-          "nothing matched); 2 on a usage error.\n"
-       << "The container passphrase comes from $QUILLMARK_PASSPHRASE, else the desktop's "
-          "Secret Service, else the built-in default.\n";
+  text << "\n"
+       << Wrapped(
+              "Exit status: 0 on success; 1 on failure (check: a problem was found; search: "
+              "nothing matched); 2 on a usage error.",
+              0)
+       << Wrapped(
+              "The container passphrase comes from $QUILLMARK_PASSPHRASE, else the "
+              "desktop's Secret Service, else the built-in default.",
+              0);
   return text.str();
 }
