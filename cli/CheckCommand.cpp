@@ -10,6 +10,7 @@
 #include "cli/TerminalText.h"
 #include "state/ApplicationState.h"
 #include "state/QuillmarkUtilsU.h"
+#include "state/Rekey.h"
 #include "state/SecretWipe.h"
 
 namespace {
@@ -80,18 +81,22 @@ bool IsSafeFileName(const QString& name) {
   return pattern.match(name).hasMatch() && name != QLatin1String(SafesFileName);
 }
 
-// A data file's temporary twin, left behind when a write was cut off.
-bool IsLeftoverTemporaryFile(const QString& name) {
+// A data file's temporary twin, left behind when a write was cut off; a rekey's copies
+// count only while no rekey is under way, which finishes them.
+bool IsLeftoverTemporaryFile(const QString& name, bool rekeyUnderWay) {
   static const QRegularExpression pattern(QStringLiteral("^QMK.{5}\\.DAT\\.[A-Za-z0-9]{6}$"));
-  return pattern.match(name).hasMatch();
+  static const QRegularExpression rekeyCopy(QStringLiteral("^QMK.{5}\\.DAT") +
+                                            QRegularExpression::escape(RekeyStagingSuffix) +
+                                            QStringLiteral("$"));
+  return pattern.match(name).hasMatch() || (!rekeyUnderWay && rekeyCopy.match(name).hasMatch());
 }
 
-void CheckFolder(TCheckReport& report, const std::set<std::string>* listed) {
+void CheckFolder(TCheckReport& report, const std::set<std::string>* listed, bool rekeyUnderWay) {
   const QStringList names =
       QDir::current().entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
   for (const QString& name : names) {
     const std::string shown = ShownText(name.toStdString());
-    if (IsLeftoverTemporaryFile(name)) {
+    if (IsLeftoverTemporaryFile(name, rekeyUnderWay)) {
       report.Problem(shown + ": a temporary file left by a write that did not finish");
     } else if (listed != nullptr && IsSafeFileName(name) &&
                listed->count(name.toStdString()) == 0) {
@@ -100,8 +105,10 @@ void CheckFolder(TCheckReport& report, const std::set<std::string>* listed) {
   }
 }
 
-int RunCheck(TCliContext&, const TArguments&) {
+int RunCheck(TCliContext& context, const TArguments&) {
   TCheckReport report;
+  const bool rekeyUnderWay = RekeyUnfinished(context.dataFolder);
+  if (rekeyUnderWay) report.Problem(RekeyUnfinishedMessage(context.dataFolder).toStdString());
   QUILLMARKSARRAY safes;
   const TReadResult directory = ReadSafesFileResult(SafesFileName, safes);
   if (directory.outcome == TReadOutcome::Missing) {
@@ -115,8 +122,8 @@ int RunCheck(TCliContext&, const TArguments&) {
   }
   WipeSafes(safes);
   // Which files the directory lists is known only when it could be read.
-  CheckFolder(report, directory.outcome == TReadOutcome::Unreadable ? nullptr : &listed);
-  // An unfinished change of the container passphrase is reported here as well.
+  CheckFolder(report, directory.outcome == TReadOutcome::Unreadable ? nullptr : &listed,
+              rekeyUnderWay);
   return report.Finish();
 }
 
@@ -127,7 +134,8 @@ TCommand CheckCommand() {
           "",
           "Reads the directory and every safe's file under the container passphrase (no safe "
           "password is asked) and reports each file that cannot be read, each damaged line, "
-          "each safe file that no safe lists and each temporary file left behind; it names "
+          "each safe file that no safe lists, each temporary file left behind and a change of "
+          "the container passphrase (rekey) that did not finish; it names "
           "each safe that has no file yet, which is no problem. Prints names and counts only. "
           "Exit status 1 when it found a problem.",
           0,

@@ -3,6 +3,7 @@
 #include <QFile>
 
 #include "CliTestSupport.h"
+#include "state/Rekey.h"
 
 namespace {
 
@@ -41,6 +42,27 @@ TEST_F(CheckTest, ReportsEachKindOfProblemByNameWithoutContents) {
   }
   EXPECT_EQ(result.out.find("secretpw"), std::string::npos);
   EXPECT_EQ(result.out.find("Good"), std::string::npos);
+}
+
+TEST_F(CheckTest, AnUnfinishedRekeyIsAProblemAndItsCopiesAreNotLeftovers) {
+  MakeStandardFolder();
+  const auto touch = [this](const std::string& name) {
+    QFile file(QString::fromStdString(DataPath(name)));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  };
+  touch(std::string("QMKAAAAA.DAT") + RekeyStagingSuffix);
+  const TCliResult copyAlone = Run({"check"});
+  EXPECT_EQ(copyAlone.exitCode, 1);
+  EXPECT_NE(copyAlone.out.find("Problem: QMKAAAAA.DAT.rekey: a temporary file"), std::string::npos)
+      << copyAlone.out;
+  touch(RekeyJournalName);
+  const TCliResult underWay = Run({"check"});
+  EXPECT_EQ(underWay.exitCode, 1);
+  EXPECT_NE(underWay.out.find("is unfinished. Run \"quillmark-cli rekey\" again"),
+            std::string::npos)
+      << underWay.out;
+  EXPECT_EQ(underWay.out.find("QMKAAAAA.DAT.rekey"), std::string::npos);
+  EXPECT_NE(underWay.out.find("1 problem found."), std::string::npos);
 }
 
 TEST_F(CheckTest, AnUnreadableDirectoryIsAProblem) {
