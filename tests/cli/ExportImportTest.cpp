@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <QFile>
+#include <tuple>
 
 #include "CliTestSupport.h"
 #include "StrictCsv.h"
@@ -159,6 +160,24 @@ TEST_F(ExportImportTest, ImportWritesNothingOnAWrongPasswordOrWhileTheFolderIsLo
   EXPECT_EQ(ReadBytes(DataPath("QMKAAAAA.DAT")), before);
   EXPECT_EQ(Run({"import", "Personal", QString::fromStdString(file)}, "secret1\n").exitCode, 0);
   EXPECT_EQ(ReadAccounts("QMKAAAAA.DAT").size(), 4u);
+}
+
+TEST_F(ExportImportTest, AFileThatCannotBeReadWholeIsNeitherExportedNorWrittenOver) {
+  EncryptToFile("     140\r\nGood~u~p~~01~02~2024~~\r\nBroken~\r\n", DataPath("QMKBBBBB.DAT"),
+                ContainerPassphrase());
+  EncryptToFile("     140\r\n", DataPath("QMKAAAAA.DAT"), "ANOTHER PASSPHRASE");
+  const std::string file = WriteInput("one.csv", "Title,Password\nNew,pw\n");
+  for (const auto& [safe, password, fileName] :
+       {std::tuple{"Work", "work\n", "QMKBBBBB.DAT"}, {"Personal", "secret1\n", "QMKAAAAA.DAT"}}) {
+    const std::string before = ReadBytes(DataPath(fileName));
+    const TCliResult exported = Run({"export", safe}, password);
+    EXPECT_EQ(exported.exitCode, 1) << safe;
+    EXPECT_EQ(exported.out, "") << safe;
+    const TCliResult imported = Run({"import", safe, QString::fromStdString(file)}, password);
+    EXPECT_EQ(imported.exitCode, 1) << safe;
+    EXPECT_NE(imported.err.find("Cannot read the file of safe"), std::string::npos) << imported.err;
+    EXPECT_EQ(ReadBytes(DataPath(fileName)), before) << safe;
+  }
 }
 
 }  // namespace
