@@ -81,8 +81,7 @@ void ParseCommandWords(const TCommand& command, const std::vector<std::string>& 
 
 }  // namespace
 
-TCommandLine ParseCommandLine(const std::vector<std::string>& words) {
-  TCommandLine line;
+void ParseCommandLine(const std::vector<std::string>& words, TCommandLine& line) {
   std::size_t i = 0;
   for (; i < words.size() && IsOption(words[i]); ++i) {
     if (words[i] == "--help") {
@@ -99,16 +98,15 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& words) {
   }
   if (i == words.size()) {
     if (!line.help) throw UsageError("no command given");
-    return line;
+    return;
   }
   line.command = FindCommand(words[i]);
   if (line.command == nullptr) throw UsageError("unknown command " + words[i]);
   if (line.help) {
     line.commandHelp = true;
-    return line;
+    return;
   }
   ParseCommandWords(*line.command, words, i + 1, line);
-  return line;
 }
 
 std::string UsageLine(const TCommand& command) {

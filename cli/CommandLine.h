@@ -17,8 +17,9 @@ struct TCommandLine {
   bool commandHelp = false;  // --help after the command
 };
 
-// Parses argv without the program's name; a wrong command line raises a usage error.
-TCommandLine ParseCommandLine(const std::vector<std::string>& words);
+// Parses argv without the program's name into line; a wrong command line raises a usage
+// error, with line.command set when the command was recognised.
+void ParseCommandLine(const std::vector<std::string>& words, TCommandLine& line);
 
 // The texts of --help.
 std::string ProgramHelp();

@@ -57,9 +57,9 @@ int main(int argc, char** argv) {
   const std::vector<std::string> words(argv + 1, argv + argc);
   TCommandLine line;
   try {
-    line = ParseCommandLine(words);
+    ParseCommandLine(words, line);
   } catch (const ECliError& error) {
-    return ReportUsageError(error, nullptr);
+    return ReportUsageError(error, line.command);
   }
   if (line.command == nullptr) {
     std::cout << ProgramHelp();
