@@ -147,16 +147,17 @@ TEST_F(ReportWindowTest, TheCheckBoxSetsTheSettingAndRebuildsTheReport) {
 
 // A field that a line cannot break, far wider than the view, is shown whole and
 // broken anywhere to the view's width, in time proportional to its length: laid
-// out word by word it took about 20 seconds here.
+// out word by word in the shown window it took over 15 seconds here.
 TEST_F(ReportWindowTest, AWordWiderThanTheViewIsWrappedInLinearTime) {
-  constexpr int kLength = 200000;
+  constexpr int kLength = 300000;
   std::string url(kLength, 'x');
   for (int i = 0; i < kLength; ++i) url[i] = static_cast<char>('a' + i % 26);
   AccountList = {Account("Long", "pw", url, "")};
+  report_->show();
+  QApplication::processEvents();
   QElapsedTimer timer;
   timer.start();
-  report_->CreateReport();
-  report_->show();
+  report_->CreateReport();  // as a click on the check box does
   QApplication::processEvents();
   QTextDocument& document = *report_->reReport->document();
   const QTextBlock urlLine = document.findBlockByNumber(6);
@@ -165,8 +166,9 @@ TEST_F(ReportWindowTest, AWordWiderThanTheViewIsWrappedInLinearTime) {
   ASSERT_GT(layout->lineCount(), 1000);
   EXPECT_LT(timer.elapsed(), 6000);
   const double width = report_->reReport->viewport()->width();
-  for (int i = 0; i < layout->lineCount(); ++i)
+  for (int i = 0; i < layout->lineCount(); ++i) {
     ASSERT_LE(layout->lineAt(i).naturalTextWidth(), width);
+  }
 }
 
 // Ordinary reports wrap between words, and a word wider than the line anywhere.
