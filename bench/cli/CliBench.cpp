@@ -102,6 +102,13 @@ void BM_CliCheck(benchmark::State& state) {
   for (auto _ : state) RunCli(state, {QStringLiteral("check")}, {});
 }
 
+// To standard output: the program's own work, without the flush of a file to disk.
+void BM_CliExportToStdout(benchmark::State& state) {
+  Folder();
+  for (auto _ : state) RunCli(state, {QStringLiteral("export")}, Folder().Passwords());
+}
+
+// To a file, replaced atomically: flushed to disk before it is renamed into place.
 void BM_CliExport(benchmark::State& state) {
   const QString output = QDir(QDir::tempPath()).filePath(QStringLiteral("qmk-cli-bench.csv"));
   Folder();
@@ -114,6 +121,7 @@ void BM_CliExport(benchmark::State& state) {
 
 BENCHMARK(BM_StorageReadersAlone)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_CliCheck)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CliExportToStdout)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_CliExport)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
