@@ -1,10 +1,16 @@
 // clip: a password or user id on the desktop's clipboard for a while.
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <QClipboard>
 #include <QCryptographicHash>
 #include <QGuiApplication>
+#include <QSocketNotifier>
 #include <QTimer>
+#include <csignal>
 #include <iostream>
+#include <memory>
 
 #include "cli/Commands.h"
 #include "cli/GuiSettings.h"
@@ -43,16 +49,32 @@ QByteArray Digest(const QString& text) {
   return digest;
 }
 
-// Serves the clipboard (on X11 the text lives in this process) until the time is up, then
-// clears it unless something else was copied meanwhile.
+// Ctrl-C or a termination ends the wait early, through a pipe the event loop watches.
+int interruptPipe[2] = {-1, -1};
+
+void NoteInterrupt(int) {
+  const char byte = 1;
+  [[maybe_unused]] const ssize_t written = write(interruptPipe[1], &byte, 1);
+}
+
+// Serves the clipboard (on X11 the text lives in this process) until the time is up or the
+// wait is interrupted, then clears it unless something else was copied meanwhile.
 void HoldThenClear(const QByteArray& digest, int seconds) {
   QClipboard* clipboard = QGuiApplication::clipboard();
-  QTimer::singleShot(seconds * 1000, [clipboard, digest] {
+  const auto clearAndQuit = [clipboard, digest] {
     QString current = clipboard->text(QClipboard::Clipboard);
     if (Digest(current) == digest) clipboard->clear(QClipboard::Clipboard);
     current.fill(QChar(0));
     QTimer::singleShot(0, QCoreApplication::instance(), &QCoreApplication::quit);
-  });
+  };
+  QTimer::singleShot(seconds * 1000, clearAndQuit);
+  std::unique_ptr<QSocketNotifier> interrupted;
+  if (pipe2(interruptPipe, O_CLOEXEC | O_NONBLOCK) == 0) {
+    interrupted = std::make_unique<QSocketNotifier>(interruptPipe[0], QSocketNotifier::Read);
+    QObject::connect(interrupted.get(), &QSocketNotifier::activated, clearAndQuit);
+    for (const int signalNumber : {SIGINT, SIGTERM, SIGHUP})
+      std::signal(signalNumber, NoteInterrupt);
+  }
   QCoreApplication::exec();
 }
 

@@ -95,4 +95,15 @@ TEST_F(ClipTest, TextCopiedByAnotherProgramMeanwhileStays) {
   other.waitForFinished(5000);
 }
 
+TEST_F(ClipTest, AnInterruptEndsTheWaitAndClearsAtOnce) {
+  QProcess clip;
+  StartClip(clip, {"clip", "Personal", "Mail", "--seconds", "600"});
+  EXPECT_EQ(AwaitClipboard("pw\"1,x\n"), "pw\"1,x\nsecret\n");
+  clip.terminate();
+  ASSERT_TRUE(clip.waitForFinished(10000));
+  EXPECT_EQ(clip.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(clip.exitCode(), 0);
+  EXPECT_EQ(ReadClipboard().rfind("\n", 0), 0u);
+}
+
 }  // namespace
