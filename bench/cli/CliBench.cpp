@@ -73,13 +73,13 @@ void RunCli(benchmark::State& state, const QStringList& args, const std::string&
   env.remove(QStringLiteral("QUILLMARK_PASSPHRASE"));
   env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("unix:path=/nonexistent"));
   process.setProcessEnvironment(env);
+  process.setStandardOutputFile(QProcess::nullDevice());  // the pipe would measure this reader
   process.start(QStringLiteral(QMK_CLI_PROGRAM),
                 QStringList{QStringLiteral("--data"), Folder().Folder()} + args);
   process.write(input.data(), static_cast<qint64>(input.size()));
   process.closeWriteChannel();
   process.waitForFinished(-1);
   if (process.exitCode() != 0) state.SkipWithError("quillmark-cli failed");
-  benchmark::DoNotOptimize(process.readAllStandardOutput().size());
 }
 
 void BM_StorageReadersAlone(benchmark::State& state) {
