@@ -1,0 +1,71 @@
+// Writing a safe of 1,000 accounts with backups kept (a hard link and a pruning per write)
+// beside EncryptToFile of the same text without them, over the same existing file.
+
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QTemporaryDir>
+#include <string>
+
+#include "state/Backups.h"
+#include "storage/QuillmarkFileAccessU.h"
+
+namespace {
+
+constexpr int kAccounts = 1000;
+constexpr int kKeep = 10;
+
+// A safe's text of kAccounts lines of a typical length.
+std::string SafeText() {
+  std::string text = "QMKVERSION 2\r\n";
+  for (int i = 0; i < kAccounts; ++i) {
+    text += "Account " + std::to_string(i) + std::string(30, ' ') + "~user" + std::to_string(i) +
+            std::string(20, ' ') + "~password" + std::string(10, ' ') +
+            "~https://example.com/login" + std::string(40, ' ') + "~01~02~2024~remarks\r\n";
+  }
+  return text;
+}
+
+struct TTarget {
+  QTemporaryDir dir;
+  std::string file = QDir(dir.path()).filePath("QMK00001.DAT").toStdString();
+  std::string text = SafeText();
+  std::string passphrase = ContainerPassphrase();
+};
+
+TTarget& Target() {
+  static TTarget target;
+  return target;
+}
+
+void BM_EncryptToFile(benchmark::State& state) {
+  TTarget& target = Target();
+  RemoveBackups();
+  for (auto _ : state) EncryptToFile(target.text, target.file, target.passphrase);
+  state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(target.text.size()));
+}
+
+void BM_EncryptToFileWithBackups(benchmark::State& state) {
+  TTarget& target = Target();
+  InstallBackups(kKeep);
+  for (auto _ : state) EncryptToFile(target.text, target.file, target.passphrase);
+  RemoveBackups();
+  state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(target.text.size()));
+}
+
+// Interleaved, so that both see the same state of the machine.
+BENCHMARK(BM_EncryptToFile)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_EncryptToFileWithBackups)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_EncryptToFile)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_EncryptToFileWithBackups)->Unit(benchmark::kMillisecond)->Repetitions(5);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
