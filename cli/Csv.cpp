@@ -2,19 +2,17 @@
 
 #include "cli/Commands.h"
 
-std::string CsvRecord(const std::vector<std::string>& fields) {
-  std::string record;
+void AppendCsvRecord(TSecureText& out, const std::vector<TSecureText>& fields) {
   for (std::size_t i = 0; i < fields.size(); ++i) {
-    if (i > 0) record += ',';
-    record += '"';
+    if (i > 0) out += ',';
+    out += '"';
     for (const char c : fields[i]) {
-      if (c == '"') record += '"';
-      record += c;
+      if (c == '"') out += '"';
+      out += c;
     }
-    record += '"';
+    out += '"';
   }
-  record += '\n';
-  return record;
+  out += '\n';
 }
 
 namespace {

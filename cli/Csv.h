@@ -9,8 +9,11 @@
 #include <string>
 #include <vector>
 
-// One record; every field quoted, quotes doubled, ended by LF. Fields are UTF-8.
-std::string CsvRecord(const std::vector<std::string>& fields);
+#include "cli/SecureText.h"
+
+// Appends one record to out: every field quoted, quotes doubled, ended by LF. Fields are
+// UTF-8.
+void AppendCsvRecord(TSecureText& out, const std::vector<TSecureText>& fields);
 
 // One record read back, with the number of the file's line it starts on (the first
 // line being 1).

@@ -17,35 +17,32 @@
 
 namespace {
 
-const std::vector<std::string> kHeader = {"Group", "Title", "Username", "Password",      "URL",
-                                          "Notes", "TOTP",  "Icon",     "Last Modified", "Created"};
+enum TField { kGroup, kTitle, kUsername, kPassword, kURL, kNotes, kLastModified = 8, kFields = 10 };
+const char* const kHeader[kFields] = {"Group", "Title", "Username", "Password",      "URL",
+                                      "Notes", "TOTP",  "Icon",     "Last Modified", "Created"};
 
-std::string LastModified(const SAFEINFO& account) {
-  return ZeroPad(account.Year, 4) + "-" + ZeroPad(account.Month, 2) + "-" +
-         ZeroPad(account.Day, 2) + "T00:00:00Z";
+// A stored text, without the layout's padding, as UTF-8.
+void SetField(TSecureText& field, const std::string& ansi) {
+  std::string trimmed = TrimText(ansi);
+  field.clear();
+  AppendUtf8FromAnsi(field, trimmed);
+  WipeString(trimmed);
 }
 
-std::string Field(const std::string& ansi) {
-  return Utf8FromAnsi(TrimText(ansi));
-}
-
-void AppendSafe(std::string& csv, const SAFEENTRY& safe, const SAFEINFOARRAY& accounts) {
-  const std::string group = Field(safe.SafeName);
+void AppendSafe(TSecureText& csv, const SAFEENTRY& safe, const SAFEINFOARRAY& accounts) {
+  // One set of field buffers for every account: each is zeroed when it grows or goes.
+  std::vector<TSecureText> fields(kFields);
+  SetField(fields[kGroup], safe.SafeName);
   for (const SAFEINFO& account : accounts) {
-    std::vector<std::string> fields = {group,
-                                       Field(account.Account),
-                                       Field(account.UserId),
-                                       Field(account.Password),
-                                       Field(account.URL),
-                                       Field(account.Remarks),
-                                       "",
-                                       "",
-                                       LastModified(account),
-                                       ""};
-    std::string record = CsvRecord(fields);
-    csv += record;
-    WipeString(record);
-    for (std::string& field : fields) WipeString(field);
+    SetField(fields[kTitle], account.Account);
+    SetField(fields[kUsername], account.UserId);
+    SetField(fields[kPassword], account.Password);
+    SetField(fields[kURL], account.URL);
+    SetField(fields[kNotes], account.Remarks);
+    fields[kLastModified] = (ZeroPad(account.Year, 4) + "-" + ZeroPad(account.Month, 2) + "-" +
+                             ZeroPad(account.Day, 2) + "T00:00:00Z")
+                                .c_str();
+    AppendCsvRecord(csv, fields);
   }
 }
 
@@ -63,7 +60,7 @@ std::vector<const SAFEENTRY*> ChosenSafes(const TDirectory& directory,
 }
 
 // The export file is the user's secret: private from before the first byte, replaced whole.
-void WriteExportFile(const QString& fileName, const std::string& csv) {
+void WriteExportFile(const QString& fileName, const TSecureText& csv) {
   const std::string fileNameUtf8 = fileName.toStdString();
   if (FileKindOf(fileName) == TFileKind::Regular) {
     // A file that is replaced passes its mode on to the new one.
@@ -84,22 +81,17 @@ int RunExport(TCliContext& context, const TArguments& arguments) {
   const std::vector<const SAFEENTRY*> safes = ChosenSafes(directory, arguments.positional);
   // Every password is asked before any file is read, one line per safe.
   for (const SAFEENTRY* safe : safes) UnlockSafe(*safe);
-  std::string csv = CsvRecord(kHeader);
+  TSecureText csv;
+  AppendCsvRecord(csv, std::vector<TSecureText>(std::begin(kHeader), std::end(kHeader)));
   for (const SAFEENTRY* safe : safes) {
     const TAccounts accounts(*safe, false, TDamagedLines::Fail);
     AppendSafe(csv, *safe, accounts.List());
   }
   if (const auto output = arguments.Value("output")) {
-    try {
-      WriteExportFile(context.CallerPath(*output), csv);
-    } catch (...) {
-      WipeString(csv);
-      throw;
-    }
+    WriteExportFile(context.CallerPath(*output), csv);
   } else {
-    std::cout << csv << std::flush;
+    std::cout.write(csv.data(), static_cast<std::streamsize>(csv.size())).flush();
   }
-  WipeString(csv);
   std::cerr << "Warning: the export holds the passwords in plain text. Keep it safe and "
                "delete it when it is no longer needed.\n";
   return kExitSuccess;

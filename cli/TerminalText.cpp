@@ -45,8 +45,21 @@ std::string AnsiFromTerminal(const std::string& utf8, const std::string& field) 
   return AnsiFromText(TextFromTerminal(utf8, field), field);
 }
 
-std::string Utf8FromAnsi(const std::string& ansi) {
-  return AnsiToQString(ansi).toStdString();
+void AppendUtf8FromAnsi(TSecureText& out, std::string_view ansi) {
+  for (const char c : ansi) {
+    char16_t unit = 0;
+    AnsiToUtf16(std::string_view(&c, 1), &unit);
+    if (unit < 0x80) {
+      out += static_cast<char>(unit);
+    } else if (unit < 0x800) {
+      out += static_cast<char>(0xC0 | (unit >> 6));
+      out += static_cast<char>(0x80 | (unit & 0x3F));
+    } else {  // Windows-1252 maps into the Basic Multilingual Plane only
+      out += static_cast<char>(0xE0 | (unit >> 12));
+      out += static_cast<char>(0x80 | ((unit >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (unit & 0x3F));
+    }
+  }
 }
 
 std::string ShownText(const std::string& ansi) {

@@ -5,6 +5,9 @@
 #include <QString>
 #include <optional>
 #include <string>
+#include <string_view>
+
+#include "cli/SecureText.h"
 
 // A text from the command line or standard input; refused, naming the field, when it is
 // not UTF-8.
@@ -16,8 +19,9 @@ std::string AnsiFromText(const QString& text, const std::string& field);
 // "holds the character X (U+XXXX), which Windows-1252 cannot hold" for the first such
 // character of text, or none.
 std::optional<std::string> NonAnsiCharacter(const QString& text);
-// A stored text as UTF-8.
-std::string Utf8FromAnsi(const std::string& ansi);
+// A stored text as UTF-8, appended to a text that holds secrets, with no copy left
+// elsewhere.
+void AppendUtf8FromAnsi(TSecureText& out, std::string_view ansi);
 // A stored text as UTF-8 for a line of output: control characters, which could move the
 // cursor or break the line into columns, are shown as '?'.
 std::string ShownText(const std::string& ansi);
