@@ -7,6 +7,9 @@
 // long. The program prints both ratios and ends with 1 when the second is above
 // its limit.
 //
+// Repetitions run interleaved at random, so both sides of a ratio meet the
+// same load on this shared machine.
+//
 //   QT_QPA_PLATFORM=offscreen ./report_bench
 
 #include <benchmark/benchmark.h>
@@ -111,7 +114,7 @@ BENCHMARK(BM_ReportLongUrl)
     ->Arg(kLongUrl)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1)
-    ->Repetitions(5);
+    ->Repetitions(7);
 
 // Keeps the time of every repetition, by benchmark and argument, besides the
 // usual console output.
@@ -152,7 +155,11 @@ double PrintRatio(TRecordingReporter& reporter, const std::string& over, const s
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   TApplication application(argc, argv);
-  benchmark::Initialize(&argc, argv);
+  std::vector<char*> arguments(argv, argv + argc);
+  char interleave[] = "--benchmark_enable_random_interleaving=true";
+  arguments.insert(arguments.begin() + 1, interleave);
+  int count = static_cast<int>(arguments.size());
+  benchmark::Initialize(&count, arguments.data());
   TRecordingReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
