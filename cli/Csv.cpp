@@ -6,10 +6,14 @@ void AppendCsvRecord(TSecureText& out, const std::vector<TSecureText>& fields) {
   for (std::size_t i = 0; i < fields.size(); ++i) {
     if (i > 0) out += ',';
     out += '"';
-    for (const char c : fields[i]) {
-      if (c == '"') out += '"';
-      out += c;
+    const TSecureText& field = fields[i];
+    std::size_t start = 0;
+    for (std::size_t quote; (quote = field.find('"', start)) != TSecureText::npos;
+         start = quote + 1) {
+      out.append(field, start, quote + 1 - start);
+      out += '"';
     }
+    out.append(field, start);
     out += '"';
   }
   out += '\n';

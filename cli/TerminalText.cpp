@@ -46,7 +46,14 @@ std::string AnsiFromTerminal(const std::string& utf8, const std::string& field) 
 }
 
 void AppendUtf8FromAnsi(TSecureText& out, std::string_view ansi) {
-  for (const char c : ansi) {
+  for (std::size_t i = 0; i < ansi.size();) {
+    // Runs of ASCII, most of any text, are the same in UTF-8.
+    std::size_t end = i;
+    while (end < ansi.size() && static_cast<unsigned char>(ansi[end]) < 0x80) ++end;
+    out.append(ansi.data() + i, end - i);
+    if (end == ansi.size()) return;
+    const char c = ansi[end];
+    i = end + 1;
     char16_t unit = 0;
     AnsiToUtf16(std::string_view(&c, 1), &unit);
     if (unit < 0x80) {
