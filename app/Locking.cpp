@@ -12,6 +12,7 @@
 #include "platform/widgets/LoginManager.h"
 #include "platform/widgets/ProtectionClock.h"
 #include "platform/widgets/ScreenLockWatcher.h"
+#include "state/Backups.h"
 
 namespace {
 
@@ -34,6 +35,8 @@ TLocking::TLocking(TfrmSafes* window, const TSettings& settings)
       clipboard_(new TClipboardClearer(this)),
       // Input that a slide drops is no sign of the user.
       activity_(new TActivityWatcher(&SlideRunning, this)) {
+  // Every data file that is replaced or deleted while the window exists is backed up.
+  InstallBackups(settings.KeepBackups);
   if (settings.LockOnScreenLock) {
     screenLock_ = new TScreenLockWatcher(MakeLoginManager(), this);
     connect(screenLock_, &TScreenLockWatcher::Locking, this, &TLocking::ScreenLocking);
@@ -44,7 +47,9 @@ TLocking::TLocking(TfrmSafes* window, const TSettings& settings)
   timer->start();
 }
 
-TLocking::~TLocking() = default;
+TLocking::~TLocking() {
+  RemoveBackups();
+}
 
 void TLocking::CopySecret(const QString& text) {
   clipboard_->Copy(text, clearClipboardSeconds_);

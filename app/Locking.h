@@ -1,9 +1,9 @@
 #pragma once
 
 // The main window's everyday protections: a copied user id or password leaves the
-// clipboard after a while, and an opened safe locks itself after a time without input
-// and when the screen locks or the machine is about to sleep. Locking does what Close
-// safe does.
+// clipboard after a while, an opened safe locks itself after a time without input and
+// when the screen locks or the machine is about to sleep (locking does what Close safe
+// does), and every data file replaced or deleted while the window exists is backed up.
 
 #include <QObject>
 #include <QString>
@@ -18,6 +18,7 @@ class TfrmSafes;
 class TLocking : public QObject {
  public:
   TLocking(TfrmSafes* window, const TSettings& settings);
+  // Writes go on without backups once the window is gone.
   ~TLocking() override;
 
   // Puts a user id or password on the clipboard, to be cleared after the set time.

@@ -19,7 +19,6 @@
 #include "platform/widgets/ShellOpen.h"
 #include "platform/widgets/StringGrid.h"
 #include "platform/widgets/SystemMetrics.h"
-#include "state/Backups.h"
 #include "state/SafeStore.h"
 
 namespace {
@@ -69,8 +68,6 @@ void TfrmSafes::FormCreate() {
   chkbxOnTop->setChecked(settings_.StayOnTop);
   chkbxSorted->setChecked(settings_.SortSafe);
   PrintPasswordSetting = settings_.PrintPassword;
-  // Every data file that is replaced or deleted from now on is kept in the backups.
-  InstallBackups(settings_.KeepBackups);
   Locking = new TLocking(this, settings_);
 
   chkbxOnTopClick();

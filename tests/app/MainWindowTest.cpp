@@ -62,7 +62,10 @@ TEST_F(TAppTest, FirstStartInAnEmptyFolder) {
   EXPECT_TRUE(w.close());
   EXPECT_EQ(SettingsLines(FileBytes(QStringLiteral("Quillmrk.ini"))),
             QStringList({QStringLiteral("[Settings]"), QStringLiteral("StayOnTop=1"),
-                         QStringLiteral("SortSafe=0"), QStringLiteral("PrintPassword=1")}));
+                         QStringLiteral("SortSafe=0"), QStringLiteral("PrintPassword=1"),
+                         QStringLiteral("ClearClipboardSeconds=10"),
+                         QStringLiteral("LockIdleSeconds=300"),
+                         QStringLiteral("LockOnScreenLock=1"), QStringLiteral("KeepBackups=10")}));
   // Closing writes the settings and nothing else.
   EXPECT_FALSE(QFile::exists(Path(QStringLiteral("QMKSAFES.DAT"))));
 }
@@ -103,7 +106,10 @@ TEST_F(TAppTest, ClosingRewritesTheThreeKeysInPlaceKeepingOtherLines) {
   EXPECT_EQ(SettingsLines(FileBytes(QStringLiteral("Quillmrk.ini"))),
             QStringList({QStringLiteral("; mine"), QStringLiteral("[Other]"), QStringLiteral("A=5"),
                          QStringLiteral("[Settings]"), QStringLiteral("SortSafe=1"),
-                         QStringLiteral("StayOnTop=0"), QStringLiteral("PrintPassword=0")}));
+                         QStringLiteral("StayOnTop=0"), QStringLiteral("PrintPassword=0"),
+                         QStringLiteral("ClearClipboardSeconds=10"),
+                         QStringLiteral("LockIdleSeconds=300"),
+                         QStringLiteral("LockOnScreenLock=1"), QStringLiteral("KeepBackups=10")}));
 }
 
 TEST_F(TAppTest, AFailedSettingsWriteIsToldAndTheWindowClosesAnyway) {

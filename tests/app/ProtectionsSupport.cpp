@@ -1,0 +1,67 @@
+#include "tests/app/ProtectionsSupport.h"
+
+#include <QClipboard>
+#include <QCoreApplication>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+#include <QtTest/QTest>
+
+#include "app/Locking.h"
+#include "app/QuillmarkU.h"
+#include "dialogs/QuillmarkVerifyPasswordU.h"
+#include "platform/widgets/StringGrid.h"
+#include "storage/QuillmarkFileAccessU.h"
+
+void TProtectionsTest::SetUp() {
+  TAppTest::SetUp();
+  previousClock_ = SetClock([this] { return now; });
+  previousMaker_ = SetLoginManagerMaker([this] {
+    auto manager = std::make_unique<TLoginManager>();
+    login = manager.get();
+    return manager;
+  });
+}
+
+void TProtectionsTest::TearDown() {
+  TAppTest::TearDown();
+  login = nullptr;
+  SetLoginManagerMaker(previousMaker_);
+  SetClock(previousClock_);
+  QGuiApplication::clipboard()->clear(QClipboard::Clipboard);
+}
+
+void TProtectionsTest::Advance(qint64 ms) {
+  now += ms;
+  frmSafes->Locking->Poll();
+  QCoreApplication::processEvents();
+}
+
+void TProtectionsTest::OpenBank() {
+  WriteThreeSafes();
+  WriteSafeFile("QMKAAAAA.DAT", {MakeAccount("Mail", kUserId, kPassword, "mail.example")});
+  StartAndShow();
+  frmSafes->strgrdSafes->SetRow(1);
+  WhenShown(frmPasswordVerify, [] {
+    frmPasswordVerify->edtSafePassword->setText(QStringLiteral("ONE"));
+    QTest::mouseClick(frmPasswordVerify->btnVerify, Qt::LeftButton);
+  });
+  QTest::mouseClick(frmSafes->btnOpenSafe, Qt::LeftButton);
+  ASSERT_TRUE(OpenedSafe().has_value());
+  ASSERT_EQ(AccountList.size(), 1u);
+  frmSafes->strgrdOpenedSafe->SetRow(1);
+  frmSafes->strgrdOpenedSafeClick();
+}
+
+bool TProtectionsTest::SafeLocked() const {
+  return !OpenedSafe() && AccountList.empty() && frmSafes->pnlSafes->isVisible() &&
+         !frmSafes->pnlOpenedSafe->isEnabled() &&
+         frmSafes->edtPassword->text() == QStringLiteral("-");
+}
+
+QString TProtectionsTest::ClipboardText() {
+  return QGuiApplication::clipboard()->text(QClipboard::Clipboard);
+}

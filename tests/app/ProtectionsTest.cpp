@@ -1,0 +1,200 @@
+// The everyday protections: the clipboard is cleared, an opened safe locks itself, every
+// replaced or deleted data file is backed up, and the settings that rule them.
+
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+#include <QtTest/QTest>
+
+#include "app/Locking.h"
+#include "app/QuillmarkU.h"
+#include "dialogs/QuillmarkAddAccountU.h"
+#include "dialogs/QuillmarkVerifyPasswordU.h"
+#include "platform/widgets/StringGrid.h"
+#include "state/Backups.h"
+#include "tests/app/ProtectionsSupport.h"
+
+namespace {
+
+void Click(QAbstractButton* button) {
+  QTest::mouseClick(button, Qt::LeftButton);
+}
+
+TEST_F(TProtectionsTest, CopiedPasswordIsClearedAfterItsTimeUnlessReplaced) {
+  WriteSettings("[Settings]\nClearClipboardSeconds=5\n");
+  OpenBank();
+  Click(frmSafes->btnCopyPassword);
+  EXPECT_EQ(ClipboardText(), QString::fromLatin1(kPassword));
+  Advance(4999);
+  EXPECT_EQ(ClipboardText(), QString::fromLatin1(kPassword));
+  Advance(1);
+  EXPECT_EQ(ClipboardText(), QString());
+
+  // A text copied by someone else in between is never touched.
+  Click(frmSafes->btnCopyUserId);
+  EXPECT_EQ(ClipboardText(), QString::fromLatin1(kUserId));
+  QGuiApplication::clipboard()->setText(QStringLiteral("the user's own text"));
+  Advance(5000);
+  EXPECT_EQ(ClipboardText(), QStringLiteral("the user's own text"));
+  Click(frmSafes->btnCloseSafe);
+  EXPECT_EQ(ClipboardText(), QStringLiteral("the user's own text"));
+}
+
+TEST_F(TProtectionsTest, ClosingTheSafeWipesItAndClearsTheClipboardEvenWithoutATime) {
+  WriteSettings("[Settings]\nClearClipboardSeconds=0\n");
+  OpenBank();
+  Click(frmSafes->btnCopyPassword);
+  Advance(3'600'000);
+  EXPECT_EQ(ClipboardText(), QString::fromLatin1(kPassword));
+  Click(frmSafes->btnCloseSafe);
+  EXPECT_TRUE(SafeLocked());
+  EXPECT_EQ(ClipboardText(), QString());
+  EXPECT_EQ(frmSafes->strgrdOpenedSafe->Cell(0, 1), QString());
+}
+
+TEST_F(TProtectionsTest, ClosingTheProgramClearsTheClipboardIfOurs) {
+  OpenBank();
+  Click(frmSafes->btnCopyPassword);
+  frmSafes->close();
+  EXPECT_EQ(ClipboardText(), QString());
+}
+
+TEST_F(TProtectionsTest, IdleSafeLocksAfterItsTimeAndInputPutsItOff) {
+  WriteSettings("[Settings]\nLockIdleSeconds=60\n");
+  OpenBank();
+  Click(frmSafes->btnCopyPassword);
+  Advance(59'000);
+  EXPECT_FALSE(SafeLocked());
+  QTest::keyClick(frmSafes->strgrdOpenedSafe, Qt::Key_Down);
+  Advance(59'000);
+  EXPECT_FALSE(SafeLocked());
+  // Events that the program makes itself are no input from the user.
+  QKeyEvent synthetic(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+  QCoreApplication::sendEvent(frmSafes->strgrdOpenedSafe, &synthetic);
+  Advance(1000);
+  EXPECT_TRUE(SafeLocked());
+  EXPECT_EQ(ClipboardText(), QString());
+  EXPECT_TRUE(messages.empty());
+
+  // Opening again asks for the password as always.
+  bool asked = false;
+  WhenShown(frmPasswordVerify, [&] {
+    asked = true;
+    frmPasswordVerify->reject();
+  });
+  Click(frmSafes->btnOpenSafe);
+  EXPECT_TRUE(asked);
+  EXPECT_TRUE(SafeLocked());
+}
+
+TEST_F(TProtectionsTest, OpenDialogPutsOffTheIdleLockUntilItCloses) {
+  WriteSettings("[Settings]\nLockIdleSeconds=60\n");
+  OpenBank();
+  bool lockedDuringDialog = true;
+  WhenShown(frmAddAccount, [&] {
+    Advance(120'000);
+    lockedDuringDialog = !OpenedSafe().has_value();
+    frmAddAccount->reject();
+  });
+  Click(frmSafes->btnEditAccount);
+  EXPECT_FALSE(lockedDuringDialog);
+  EXPECT_FALSE(SafeLocked());
+  Advance(60'000);
+  EXPECT_TRUE(SafeLocked());
+}
+
+TEST_F(TProtectionsTest, NoIdleLockWhenItsTimeIsZero) {
+  WriteSettings("[Settings]\nLockIdleSeconds=0\n");
+  OpenBank();
+  Advance(86'400'000);
+  EXPECT_FALSE(SafeLocked());
+}
+
+class TScreenLockTest : public TProtectionsTest, public testing::WithParamInterface<bool> {};
+
+// A session lock (false) or the machine going to sleep (true) while an account is edited.
+TEST_P(TScreenLockTest, CancelsDialogsWritesNothingAndLocks) {
+  OpenBank();
+  ASSERT_NE(login, nullptr);
+  const QByteArray before = FileBytes(QStringLiteral("QMKAAAAA.DAT"));
+  bool dialogClosed = false;
+  WhenShown(frmAddAccount, [&] {
+    frmAddAccount->edtAccount->setText(QStringLiteral("Changed"));
+    if (GetParam()) {
+      emit login->AboutToSleep();
+    } else {
+      emit login->SessionLocked();
+    }
+    dialogClosed = !frmAddAccount->isVisible();
+  });
+  Click(frmSafes->btnEditAccount);
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(dialogClosed);
+  EXPECT_TRUE(SafeLocked());
+  EXPECT_EQ(FileBytes(QStringLiteral("QMKAAAAA.DAT")), before);
+  EXPECT_FALSE(QDir(Path(QString::fromLatin1(BackupsFolderName))).exists());
+  EXPECT_TRUE(messages.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(LockOrSleep, TScreenLockTest, testing::Bool());
+
+TEST_F(TProtectionsTest, ScreenLockIsIgnoredWhenTurnedOff) {
+  WriteSettings("[Settings]\nLockOnScreenLock=0\n");
+  OpenBank();
+  EXPECT_EQ(login, nullptr);
+  EXPECT_FALSE(SafeLocked());
+}
+
+TEST_F(TProtectionsTest, DestroySafeKeepsABackupOfItsFile) {
+  OpenBank();
+  Click(frmSafes->btnCloseSafe);
+  const QByteArray safeFile = FileBytes(QStringLiteral("QMKAAAAA.DAT"));
+  const QByteArray directory = FileBytes(QStringLiteral("QMKSAFES.DAT"));
+  frmSafes->strgrdSafes->SetRow(1);
+  WhenShown(frmPasswordVerify, [] {
+    frmPasswordVerify->edtSafePassword->setText(QStringLiteral("ONE"));
+    Click(frmPasswordVerify->btnVerify);
+  });
+  Click(frmSafes->btnRemoveSafe);
+  ASSERT_FALSE(QFile::exists(Path(QStringLiteral("QMKAAAAA.DAT"))));
+  const std::vector<TBackup> safeBackups =
+      ListBackups(QDir::currentPath(), QStringLiteral("QMKAAAAA.DAT"));
+  ASSERT_EQ(safeBackups.size(), 1u);
+  EXPECT_EQ(FileBytes(safeBackups[0].path), safeFile);
+  const std::vector<TBackup> directoryBackups =
+      ListBackups(QDir::currentPath(), QStringLiteral("QMKSAFES.DAT"));
+  ASSERT_EQ(directoryBackups.size(), 1u);
+  EXPECT_EQ(FileBytes(directoryBackups[0].path), directory);
+}
+
+TEST_F(TProtectionsTest, FailedBackupStopsTheWriteWithAMessage) {
+  OpenBank();
+  const QByteArray before = FileBytes(QStringLiteral("QMKAAAAA.DAT"));
+  // A file where the backups folder belongs: no backup can be made.
+  WriteBytes(QString::fromLatin1(BackupsFolderName), "in the way");
+  messages.clear();
+  confirmAnswer = TMsgAnswer::Yes;
+  Click(frmSafes->btnRemoveAccount);
+  EXPECT_EQ(FileBytes(QStringLiteral("QMKAAAAA.DAT")), before);
+  ASSERT_FALSE(messages.empty());
+  EXPECT_NE(messages.back().kind, TMsgKind::Confirmation);
+  EXPECT_TRUE(messages.back().text.contains(QStringLiteral("QMKAAAAA.DAT")))
+      << messages.back().text.toStdString();
+}
+
+TEST_F(TProtectionsTest, NewSettingsAreKeptAtClose) {
+  WriteSettings("[Settings]\r\nLockIdleSeconds=45\r\nKeepBackups=x\r\n");
+  StartAndShow();
+  frmSafes->close();
+  EXPECT_EQ(FileBytes(QStringLiteral("Quillmrk.ini")),
+            "[Settings]\r\nLockIdleSeconds=45\r\nKeepBackups=10\r\nStayOnTop=1\r\nSortSafe=0\r\n"
+            "PrintPassword=1\r\nClearClipboardSeconds=10\r\nLockOnScreenLock=1\r\n");
+}
+
+}  // namespace
