@@ -12,6 +12,9 @@
 #     must resolve, and the launcher must start the program in ~/Quillmark.
 #  3. The installed program started by a user who cannot write its folder must keep
 #     its settings in that user's configuration folder.
+#  4. The everyday protections, read with xclip: a copied password leaves the clipboard
+#     after ClearClipboardSeconds=2 while a text copied by another program in between
+#     stays; an opened safe locks after LockIdleSeconds=2 without input.
 #
 # Usage: tests/display/real_display_test.sh [build folder]   (default: build/)
 # The screenshots are kept in <build folder>/display/.
@@ -220,5 +223,83 @@ wait_exit "$pid"
 check_default_settings "$user_home/.config/$title/Quillmrk.ini"
 [ -d "$user_home/Quillmark" ] || fail "no data folder in the user's home"
 
+echo "== 4. the clipboard is cleared, an idle safe locks"
+clipboard() { xclip -o -selection clipboard 2>/dev/null || true; }
+# Starts the built program with the settings $1 on the safe that qmk_make_display_safe
+# writes; sets pid and main.
+start_protected() {
+  rm -rf "$work/prog4" "$work/data4"
+  mkdir "$work/prog4" "$work/data4"
+  cp "$build/app/quillmark" "$work/prog4/quillmark"
+  printf '[Settings]\n%s\n' "$1" >"$work/prog4/Quillmrk.ini"
+  "$build/tests/app/qmk_make_display_safe" "$work/data4" "display-user" "Display-Pa55"
+  (cd "$work/data4" && exec "$work/prog4/quillmark") &
+  pid=$!
+  pids+=("$pid")
+  main=$(find_window "$title" 20)
+  sleep 1
+}
+# Opens the only safe through the password dialog and waits for the slide.
+open_display_safe() {
+  local height
+  height=$(xdotool getwindowgeometry "$main" | sed -n 's/.*Geometry: [0-9]*x\([0-9]*\).*/\1/p')
+  xdotool mousemove --window "$main" $((8 + 57 / 2)) $((height - (107 - 57) + 45 / 2)) click 1
+  local verify
+  verify=$(find_window "Verify safe password" 10)
+  xdotool windowactivate --sync "$verify"
+  xdotool mousemove --window "$verify" 134 51 click 1
+  xdotool type --delay 15 "pw"
+  xdotool key Return
+  wait_window_gone "Verify safe password"
+  sleep 1.5  # the opening slide (about 1 s), well within LockIdleSeconds=2 after it
+}
+copy_password() {  # "Copy PASSWORD to clipboard" at 548, 77 (23 x 22)
+  xdotool mousemove --window "$main" 559 88 click 1
+  sleep 0.3
+}
+
+start_protected $'ClearClipboardSeconds=2\nLockIdleSeconds=0'
+open_display_safe
+copy_password
+[ "$(clipboard)" = "Display-Pa55" ] || fail "the password was not copied"
+import -frame -window "$main" "$shots/protect-copied.png"
+check_not_blank "$shots/protect-copied.png"
+sleep 3
+[ -z "$(clipboard)" ] || fail "the copied password is still on the clipboard after 2 s"
+echo "  the copied password is gone after 2 s"
+copy_password
+printf 'copied by another program' | xclip -selection clipboard
+sleep 3
+[ "$(clipboard)" = "copied by another program" ] || fail "another program's text was cleared"
+echo "  a text copied by another program in between is kept"
+close_window "$main"
+wait_exit "$pid"
+grep -qx 'ClearClipboardSeconds=2' "$work/prog4/Quillmrk.ini" || fail "ClearClipboardSeconds lost"
+for line in LockOnScreenLock=1 KeepBackups=10; do
+  grep -qx "$line" "$work/prog4/Quillmrk.ini" || fail "the settings file lacks $line"
+done
+
+start_protected $'ClearClipboardSeconds=0\nLockIdleSeconds=2'
+import -frame -window "$main" "$shots/protect-list.png"
+open_display_safe
+copy_password
+import -frame -window "$main" "$shots/protect-opened.png"
+[ "$(clipboard)" = "Display-Pa55" ] || fail "the password was not copied"
+sleep 4
+import -frame -window "$main" "$shots/protect-locked.png"
+check_not_blank "$shots/protect-locked.png"
+[ -z "$(clipboard)" ] || fail "locking left the copied password on the clipboard"
+# Locked, the window shows the safe list again, as before the safe was opened.
+differing=$(compare -metric AE -fuzz 10% "$shots/protect-list.png" "$shots/protect-locked.png" \
+  null: 2>&1 || true)
+opened=$(compare -metric AE -fuzz 10% "$shots/protect-list.png" "$shots/protect-opened.png" \
+  null: 2>&1 || true)
+echo "  pixels unlike the safe list: opened $opened, locked $differing"
+# The safe list comes back a few pixels from where it started: allow for that shift.
+[ "${differing%.*}" -lt $(("${opened%.*}" / 2)) ] || fail "the idle safe did not lock"
+echo "  the opened safe locked after 2 s without input"
+close_window "$main"
+wait_exit "$pid"
+
 echo "real display test passed; screenshots: $shots/real-display.png, $shots/screen-start.png," \
-  "$shots/screen-safe.png"
+  "$shots/screen-safe.png, $shots/protect-*.png"
