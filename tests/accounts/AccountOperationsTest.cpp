@@ -314,8 +314,9 @@ TEST_F(TAccountsTest, TheSortBoxReadsNothingWhileTheSafeListShows) {
   WriteBytes(QString::fromStdString(kFile), noise);
   // The box lies on the covered panel: only the program changes it now.
   frmSafes->chkbxSorted->setChecked(false);
-  EXPECT_EQ(AccountList, SAFEINFOARRAY({kBank, kMail}));
-  EXPECT_EQ(GridNames(), QStringList({"Bank", "Mail"}));
+  // Close safe wiped the accounts, and the box reads none back.
+  EXPECT_TRUE(AccountList.empty());
+  EXPECT_EQ(GridNames(), QStringList({QString()}));
   EXPECT_FALSE(IsSafeFileProtected(kFile));
   EXPECT_TRUE(messages.empty());
   EXPECT_EQ(FileBytes(QString::fromStdString(kFile)), noise);

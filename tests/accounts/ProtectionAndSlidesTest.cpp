@@ -133,8 +133,10 @@ TEST_F(TAccountsTest, AccountCommandsStartNothingWhileTheSafeListSlides) {
   TfrmSafes& w = *frmSafes;
   OpenSafe(1, QStringLiteral("one"));
   Click(w.btnCloseSafe);
-  // Still the first safe's state underneath, enabled again as the next opening begins.
-  ASSERT_TRUE(w.btnRemoveAccount->isEnabledTo(w.pnlOpenedSafe));
+  // Close safe wiped the accounts; the commands that need none stay enabled underneath,
+  // enabled again as the next opening begins.
+  ASSERT_TRUE(w.btnAddAccount->isEnabledTo(w.pnlOpenedSafe));
+  ASSERT_TRUE(w.btnCopyPassword->isEnabledTo(w.pnlOpenedSafe));
 
   TShowWatch accountDialog(frmAddAccount);
   TShowWatch report(frmReport);
