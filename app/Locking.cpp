@@ -77,6 +77,7 @@ void TLocking::Poll() {
 }
 
 void TLocking::ScreenLocking() {
+  dialogsCancelled_ = QApplication::activeModalWidget() != nullptr;
   CancelOpenDialogs();
   if (!OpenedSafe()) return;
   lockWaiting_ = true;
@@ -86,6 +87,12 @@ void TLocking::ScreenLocking() {
 
 bool TLocking::SafeLockedOrLocking() const {
   return lockWaiting_ || !OpenedSafe();
+}
+
+bool TLocking::TakeDialogsCancelled() {
+  const bool cancelled = dialogsCancelled_;
+  dialogsCancelled_ = false;
+  return cancelled;
 }
 
 // An open dialog or message box, or a slide, puts a lock off until it is over.

@@ -35,6 +35,9 @@ class TLocking : public QObject {
   // Whether the opened safe is locked or about to be, its dialogs cancelled: a command
   // that showed one stores nothing then.
   bool SafeLockedOrLocking() const;
+  // Whether a screen lock cancelled the open dialogs since this was last asked: a command
+  // whose dialog was cancelled so stores nothing, not even an unchanged list.
+  bool TakeDialogsCancelled();
 
  private:
   bool Busy() const;
@@ -49,4 +52,5 @@ class TLocking : public QObject {
   TScreenLockWatcher* screenLock_ = nullptr;
   bool lockWaiting_ = false;
   bool safeWasOpen_ = false;
+  bool dialogsCancelled_ = false;
 };

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QToolButton>
+#include <algorithm>
 
 #include "app/Locking.h"
 #include "app/QuillmarkU.h"
@@ -26,13 +27,14 @@ namespace {
 // Room kept free right of the shortened URL, pixels.
 constexpr int kUrlRightMargin = 4;
 
-// The URL's first maxLength characters and "....", cut further where that is wider than
-// width pixels in font, so that the whole text, its "...." included, stays in sight.
+// The URL whole when it has at most maxLength characters and fits in width pixels in
+// font; else its first characters and "....", at most maxLength of them and as many as
+// fit, so that the whole text, its "...." included, stays in sight.
 QString ShortenedUrl(const QString& url, qsizetype maxLength, const QFont& font, int width) {
-  if (url.size() <= maxLength) return url;
   const QFontMetrics metrics(font);
+  if (url.size() <= maxLength && metrics.horizontalAdvance(url) <= width) return url;
   const QString more = QStringLiteral("....");
-  qsizetype length = maxLength;
+  qsizetype length = std::min(maxLength, url.size());
   while (length > 0 && metrics.horizontalAdvance(url.left(length) + more) > width) --length;
   return url.left(length) + more;
 }

@@ -4,7 +4,9 @@
 #include <sys/resource.h>
 
 #include "platform/widgets/MessageBoxes.h"
+#include "state/ContainerKey.h"
 #include "state/DataFolderLock.h"
+#include "state/Rekey.h"
 #include "storage/QuillmarkFileAccessU.h"
 
 bool ForbidCoreDumps() {
@@ -18,9 +20,20 @@ void TakeContainerPassphrase() {
   (void)ContainerPassphrase();
 }
 
-bool ClaimDataFolder(TDataFolderLock& lock) {
-  if (lock.TryLock()) return true;
-  ShowErrorBox(lock.Message() +
-               QStringLiteral("\n\nQuillmark ends now without changing anything in that folder."));
-  return false;
+bool ClaimDataFolder(TDataFolderLock& lock, const QString& folder) {
+  const QString ending =
+      QStringLiteral("\n\nQuillmark ends now without changing anything in that folder.");
+  if (!lock.TryLock()) {
+    ShowErrorBox(lock.Message() + ending);
+    return false;
+  }
+  if (RekeyUnfinished(folder)) {
+    ShowErrorBox(RekeyUnfinishedMessage(folder) + ending);
+    return false;
+  }
+  return true;
+}
+
+void LoadPassphraseSetting() {
+  LoadContainerPassphrase();
 }

@@ -11,9 +11,17 @@ bool ForbidCoreDumps();
 // program started later (the browser for an account's URL) inherits it.
 void TakeContainerPassphrase();
 
+#include <QString>
+
 class TDataFolderLock;
 
-// Takes the data folder's lock, so that no second Quillmark writes there meanwhile. When
-// another program holds it, the user is told which and false is returned: the program
-// then ends without touching any file.
-bool ClaimDataFolder(TDataFolderLock& lock);
+// Takes the data folder's lock, so that no second Quillmark writes there meanwhile, and
+// makes sure no move to another container passphrase was left half done there. When
+// another program holds the folder, or such a move is unfinished, the user is told (which
+// program; how to finish the move) and false is returned: the program then ends without
+// touching any file.
+bool ClaimDataFolder(TDataFolderLock& lock, const QString& folder);
+
+// Where the container passphrase comes from, now that the application object exists: the
+// environment (already read), else the desktop's keyring, else the built-in default.
+void LoadPassphraseSetting();

@@ -147,7 +147,9 @@ void TfrmSafes::SlideSafeListBack() {
 
 void TfrmSafes::btnCreateNewSafeClick() {
   if (RefuseWhenSafesFileProtected()) return;
+  Locking->TakeDialogsCancelled();
   ShowSafeDialog(false);
+  if (Locking->TakeDialogsCancelled()) return;
   Stored(StoreSafeList());
   ShowSafeInfo();
 }
@@ -155,7 +157,9 @@ void TfrmSafes::btnCreateNewSafeClick() {
 void TfrmSafes::btnEditSafeClick() {
   if (RefuseWhenSafesFileProtected()) return;
   if (!VerifySelectedSafePassword()) return;
+  Locking->TakeDialogsCancelled();
   ShowSafeDialog(true);
+  if (Locking->TakeDialogsCancelled()) return;
   Stored(StoreSafeList());
   ShowSafeInfo();
 }

@@ -17,9 +17,10 @@ int main(int argc, char** argv) {
   TakeContainerPassphrase();
   TApplication application(argc, argv);
   QCoreApplication::setApplicationName(QStringLiteral("Quillmark - by Orvanto"));
+  LoadPassphraseSetting();
   // The data folder is the current one; a second Quillmark there would lose safes.
   TDataFolderLock folderLock(QDir::currentPath());
-  if (!ClaimDataFolder(folderLock)) return 1;
+  if (!ClaimDataFolder(folderLock, QDir::currentPath())) return 1;
 
   // Created hidden, in this order; the dialogs belong to the main window, so
   // that they open above it also while it stays on top.

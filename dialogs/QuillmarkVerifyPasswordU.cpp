@@ -32,11 +32,6 @@ QLabel* MakeCentredLabel(QWidget* parent, const QString& text, QRect place, cons
 
 }  // namespace
 
-bool SafePasswordMatches(const QString& typed, const std::string& stored) {
-  if (FirstNonAnsiChar(typed)) return false;
-  return UpperCaseText(QStringToAnsi(typed)) == TrimText(stored);
-}
-
 TfrmPasswordVerify::TfrmPasswordVerify(QWidget* parent) : QDialog(parent) {
   LoadPictures();
   setWindowTitle(QStringLiteral("Verify safe password"));

@@ -355,12 +355,12 @@ TEST_F(TAccountsTest, CopyButtonsPutWhatTheDetailsShowOnTheClipboardAsASecret) {
 }
 
 // The link opens the whole URL, and only web and mail addresses.
-// The URL as the link shows it: whole when it is short, else a beginning of at most 45
-// characters and "....", all of it inside the panel.
+// The URL as the link shows it: whole when it is short and fits, else a beginning of at
+// most 45 characters and "....", all of it inside the panel.
 static void ExpectShortenedUrl(const TfrmSafes& w, const QString& url) {
   const QString shown = w.lblURL->text();
-  if (url.size() <= 45) {
-    EXPECT_EQ(shown, url);
+  if (shown == url) {
+    EXPECT_LE(url.size(), 45);
   } else {
     ASSERT_TRUE(shown.endsWith(QStringLiteral("....")));
     const QString start = shown.chopped(4);

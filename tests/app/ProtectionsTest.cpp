@@ -15,6 +15,7 @@
 #include "app/Locking.h"
 #include "app/QuillmarkU.h"
 #include "dialogs/QuillmarkAddAccountU.h"
+#include "dialogs/QuillmarkAddSafeU.h"
 #include "dialogs/QuillmarkVerifyPasswordU.h"
 #include "platform/widgets/StringGrid.h"
 #include "state/Backups.h"
@@ -143,6 +144,24 @@ TEST_P(TScreenLockTest, CancelsDialogsWritesNothingAndLocks) {
 }
 
 INSTANTIATE_TEST_SUITE_P(LockOrSleep, TScreenLockTest, testing::Bool());
+
+// The safe dialog, cancelled by a screen lock with no safe open, writes not even the
+// unchanged directory (nor its backup).
+TEST_F(TProtectionsTest, AScreenLockDuringCreateSafeWritesNothing) {
+  OpenBank();
+  Click(frmSafes->btnCloseSafe);
+  ASSERT_NE(login, nullptr);
+  const QByteArray before = FileBytes(QStringLiteral("QMKSAFES.DAT"));
+  WhenShown(frmAddSafe, [&] {
+    frmAddSafe->edtSafename->setText(QStringLiteral("Never"));
+    emit login->SessionLocked();
+  });
+  Click(frmSafes->btnCreateNewSafe);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(FileBytes(QStringLiteral("QMKSAFES.DAT")), before);
+  EXPECT_TRUE(ListBackups(QDir::currentPath(), QStringLiteral("QMKSAFES.DAT")).empty());
+  EXPECT_TRUE(messages.empty());
+}
 
 TEST_F(TProtectionsTest, ScreenLockIsIgnoredWhenTurnedOff) {
   WriteSettings("[Settings]\nLockOnScreenLock=0\n");

@@ -344,6 +344,17 @@ TEST_F(TSafeOperationsTest, ClicksAndKeysDuringASlideAreDropped) {
   EXPECT_TRUE(w.chkbxSorted->isChecked());
 }
 
+// The link shows the URL whole when it fits, else a beginning of at most 45 characters
+// and "....", all of it inside the panel.
+static void ExpectUrlShownFrom(const TfrmSafes& w, const std::string& url) {
+  const QString shown = w.lblURL->text();
+  EXPECT_LE(w.lblURL->geometry().right(), w.pnlOpenedSafe->width());
+  if (shown == QString::fromStdString(url)) return;
+  ASSERT_TRUE(shown.endsWith(QStringLiteral("....")));
+  EXPECT_LE(shown.size(), 49);
+  EXPECT_TRUE(QString::fromStdString(url).startsWith(shown.chopped(4)));
+}
+
 TEST_F(TSafeOperationsTest, AccountDetailsShowTheUrlCutAfterFortyFiveCharacters) {
   const std::string url45 = "https://example.com/" + std::string(25, 'a');
   const std::string url46 = url45 + "b";
@@ -365,7 +376,7 @@ TEST_F(TSafeOperationsTest, AccountDetailsShowTheUrlCutAfterFortyFiveCharacters)
   EXPECT_EQ(w.strgrdOpenedSafe->Row(), 1);
   EXPECT_EQ(w.edtUserId->text(), QStringLiteral("ann"));
   EXPECT_EQ(w.edtPassword->text(), QStringLiteral("pw1"));
-  EXPECT_EQ(w.lblURL->text(), Q(url45));
+  ExpectUrlShownFrom(w, url45);
   EXPECT_EQ(w.lblFullUrl->text(), Q(url45));
   EXPECT_EQ(w.mNotes->toPlainText(), QStringLiteral("  two  blanks  "));
 
@@ -374,8 +385,8 @@ TEST_F(TSafeOperationsTest, AccountDetailsShowTheUrlCutAfterFortyFiveCharacters)
   QTest::mouseClick(w.strgrdOpenedSafe->viewport(), Qt::LeftButton, {}, row2.center());
   EXPECT_EQ(w.strgrdOpenedSafe->Row(), 2);
   EXPECT_EQ(w.edtUserId->text(), QStringLiteral("bob"));
-  EXPECT_EQ(w.lblURL->text(), Q(url45 + "...."));
-  EXPECT_EQ(w.lblURL->text().size(), 49);
+  ExpectUrlShownFrom(w, url46);
+  EXPECT_TRUE(w.lblURL->text().endsWith(QStringLiteral("....")));
   EXPECT_EQ(w.lblFullUrl->text(), Q(url46));
   EXPECT_EQ(w.mNotes->toPlainText(), QStringLiteral("beta"));
 

@@ -11,6 +11,7 @@
 
 #include "app/ProcessSetup.h"
 #include "state/DataFolderLock.h"
+#include "state/Rekey.h"
 #include "tests/support/AppTestSupport.h"
 
 namespace {
@@ -32,7 +33,7 @@ TEST_F(TStartUpTest, ASecondProgramIsToldWhoHoldsTheFolderAndChangesNothing) {
   }
 
   TDataFolderLock second(folder);
-  const bool claimed = ClaimDataFolder(second);
+  const bool claimed = ClaimDataFolder(second, folder);
   kill(first, SIGKILL);
   waitpid(first, nullptr, 0);
 
@@ -45,8 +46,18 @@ TEST_F(TStartUpTest, ASecondProgramIsToldWhoHoldsTheFolderAndChangesNothing) {
   // The first program was killed: its lock holds nobody back.
   messages.clear();
   TDataFolderLock next(folder);
-  EXPECT_TRUE(ClaimDataFolder(next));
+  EXPECT_TRUE(ClaimDataFolder(next, folder));
   EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(TStartUpTest, AnUnfinishedMoveToAnotherPassphraseStopsTheStartWithHowToFinishIt) {
+  WriteThreeSafes();
+  WriteBytes(QString::fromLatin1(RekeyJournalName), "QMKSAFES.DAT\n");
+  ASSERT_TRUE(RekeyUnfinished(QDir::currentPath()));
+  TDataFolderLock lock(QDir::currentPath());
+  EXPECT_FALSE(ClaimDataFolder(lock, QDir::currentPath()));
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0].text.left(40), RekeyUnfinishedMessage(QDir::currentPath()).left(40));
 }
 
 }  // namespace

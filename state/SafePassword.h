@@ -1,0 +1,12 @@
+#pragma once
+
+// The one rule by which a typed safe password opens a safe, for the password dialog and
+// the command line alike.
+
+#include <QString>
+#include <string>
+
+// Whether the typed password opens a safe whose stored password is stored: the typed text
+// upper-cased ('a' to 'z' only) and not trimmed equals the stored one trimmed. A typed
+// character that the directory cannot hold never matches. The copies made are wiped.
+bool SafePasswordMatches(const QString& typed, const std::string& stored);
