@@ -125,9 +125,10 @@ TEST_F(RekeyTest, OnATerminalThePassphraseIsAskedTwiceWithoutEcho) {
   EXPECT_TRUE(Texts(kNew) == before_);
 }
 
-TEST_F(RekeyTest, KilledAtAnyStepARunAgainFinishesAndNothingIsLost) {
-  // Three files: the journal, three staged, the switch, three renamed, the end.
-  for (int step = 1; step <= 9; ++step) {
+TEST_F(RekeyTest, KilledAtEachKindOfStepARunAgainFinishesAndNothingIsLost) {
+  // Three files: 1 the journal, 2-4 staged, 5 the switch, 6-8 renamed, 9 the end. One of
+  // each kind here; the state tests kill it after every step.
+  for (const int step : {1, 3, 5, 7, 9}) {
     SCOPED_TRACE("killed after step " + std::to_string(step));
     const TCliResult killed =
         RunWith({"rekey"}, kNew + "\n" + kNew + "\n", {}, QString::number(step));
