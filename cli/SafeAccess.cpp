@@ -1,15 +1,16 @@
 #include "cli/SafeAccess.h"
 
+#include <QStringDecoder>
 #include <iostream>
 
 #include "cli/Commands.h"
 #include "cli/Naming.h"
-#include "cli/SafePassword.h"
 #include "cli/SecretInput.h"
 #include "cli/TerminalText.h"
 #include "crypto/Wipe.h"
 #include "state/ApplicationState.h"
 #include "state/QuillmarkUtilsU.h"
+#include "state/SafePassword.h"
 #include "state/SecretWipe.h"
 
 TDirectory::TDirectory() {
@@ -73,7 +74,15 @@ void UnlockSafe(const SAFEENTRY& safe) {
   const std::string shownName = ShownText(TrimText(safe.SafeName));
   std::optional<std::string> typed = ReadSecretLine("Password for safe " + shownName + ": ");
   if (!typed) throw Failure("No password for safe " + shownName + " was given.");
-  const bool matches = SafePasswordMatches(*typed, safe.SafePassword.view());
+  // The password dialog's rule, on the typed text as characters; bytes that are not
+  // UTF-8 never match.
+  QStringDecoder utf8(QStringDecoder::Utf8);
+  QString typedText =
+      utf8.decode(QByteArrayView(typed->data(), static_cast<qsizetype>(typed->size())));
+  std::string stored = safe.SafePassword.str();
+  const bool matches = !utf8.hasError() && SafePasswordMatches(typedText, stored);
+  typedText.fill(QChar(0));
+  WipeString(stored);
   WipeString(*typed);
   if (!matches) throw Failure("Wrong password.");
 }
