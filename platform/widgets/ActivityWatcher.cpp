@@ -5,29 +5,7 @@
 #include <utility>
 
 #include "platform/widgets/ProtectionClock.h"
-
-namespace {
-
-bool IsUserInput(QEvent::Type type) {
-  switch (type) {
-    case QEvent::KeyPress:
-    case QEvent::KeyRelease:
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonRelease:
-    case QEvent::MouseButtonDblClick:
-    case QEvent::MouseMove:
-    case QEvent::Wheel:
-    case QEvent::TouchBegin:
-    case QEvent::TouchUpdate:
-    case QEvent::TabletPress:
-    case QEvent::TabletMove:
-      return true;
-    default:
-      return false;
-  }
-}
-
-}  // namespace
+#include "platform/widgets/UserInput.h"
 
 TActivityWatcher::TActivityWatcher(std::function<bool()> ignoreInput, QObject* parent)
     : QObject(parent), ignoreInput_(std::move(ignoreInput)), lastInput_(ClockNow()) {
