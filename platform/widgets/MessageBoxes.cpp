@@ -30,7 +30,11 @@ QWidget* OwnerWindow() {
 }
 
 TMsgAnswer ShowRealBox(TMsgKind kind, const QString& text) {
-  QMessageBox box(OwnerWindow());
+  QWidget* owner = OwnerWindow();
+  QMessageBox box(owner);
+  // A box of no window (before any is shown) must not open behind another program's
+  // window that stays on top.
+  if (owner == nullptr) box.setWindowFlag(Qt::WindowStaysOnTopHint);
   box.setWindowTitle(QCoreApplication::applicationName());
   box.setText(QString(text).remove(QLatin1Char('\r')));
   box.setWindowModality(Qt::ApplicationModal);

@@ -2,7 +2,8 @@
 # Every box is seen: on a real X display with a window manager (Xvfb and openbox), with
 # "Always stay on top" ticked (the default), the confirmation of Destroy safe lies above
 # the main window and belongs to it; and a second Quillmark started in the same data
-# folder says that the folder is in use, ends with status 1 and changes no file.
+# folder says that the folder is in use (in a box of its own, which the window manager
+# may open under the focused window of the first), ends with status 1 and changes no file.
 #
 # Usage: tests/display/stacking_test.sh [build folder]   (default: build/)
 # The screenshots are kept in <build folder>/display/.
@@ -38,18 +39,24 @@ topmost() {
   xprop -root _NET_CLIENT_LIST_STACKING | sed 's/.*# //; s/, /\n/g' | tail -n 1
 }
 
-# Waits up to 10 s for a window other than $1 to be stacked topmost; prints its id.
-wait_new_topmost() {
+# Waits up to 10 s for a window titled like the program, other than the main window $1,
+# to be stacked topmost (a message box has the program's title); prints its id.
+wait_box_on_top() {
   local top
   for _ in $(seq 100); do
     top=$(topmost)
-    if [ -n "$top" ] && [ $((top)) -ne $(($1)) ]; then
+    if [ -n "$top" ] && [ $((top)) -ne $(($1)) ] &&
+      xprop -id "$top" WM_NAME 2>/dev/null | grep -qF "\"$title\""; then
       echo "$top"
       return 0
     fi
     sleep 0.1
   done
-  fail "no window came above the main window"
+  import -window root "$shots/screen-no-box.png" || true
+  for w in $(xprop -root _NET_CLIENT_LIST_STACKING | sed 's/.*# //; s/, /\n/g'); do
+    echo "  stacked: $w $(xprop -id "$w" WM_NAME 2>&1)" >&2
+  done
+  fail "no box came above the main window"
 }
 
 openbox --startup "touch $work/wm-ready" >/dev/null 2>&1 &
@@ -79,14 +86,15 @@ xdotool mousemove --window "$main" $((215 + 57 / 2)) "$button_y" click 1
 dialog=$(timeout 10 xdotool search --sync --onlyvisible --name "^Verify safe password\$" | head -n 1)
 [ -n "$dialog" ] || fail "no password dialog"
 xdotool windowactivate --sync "$dialog" type --delay 15 "pw"
-xdotool key --window "$dialog" Return
-box=$(wait_new_topmost "$main")
+# "Verify" (32, 89, 94 x 26): a click, so that no key of it reaches the box that follows.
+xdotool mousemove --window "$dialog" 79 102 click 1
+box=$(wait_box_on_top "$main")
 sleep 0.5
 xprop -id "$box" WM_TRANSIENT_FOR | grep -qi "$(printf '0x%x' "$main")" ||
   fail "the box does not belong to the main window: $(xprop -id "$box" WM_TRANSIENT_FOR)"
 import -window root "$shots/screen-destroy-confirmation.png"
 [ "$(topmost)" = "$box" ] || fail "the box went behind another window"
-xdotool key --window "$box" Escape  # No: nothing is destroyed
+xdotool key --clearmodifiers Escape  # No, to the box that has the focus: nothing is destroyed
 for _ in $(seq 50); do
   [ $(($(topmost))) -eq $((main)) ] && break
   sleep 0.1
@@ -96,10 +104,14 @@ echo "== a second Quillmark in the same folder is refused and changes nothing"
 (cd "$work/data" && exec "$work/prog/quillmark") &
 second=$!
 pids+=("$second")
-refusal=$(wait_new_topmost "$main")
+# Its box, found among the second program's windows; the window manager may keep a new
+# program's window under the focused one, so it is brought to the front as a user would.
+refusal=$(timeout 20 xdotool search --sync --onlyvisible --pid "$second" --name "^$title\$" | head -n 1)
+[ -n "$refusal" ] || fail "the second program showed no box"
+xdotool windowactivate --sync "$refusal"
 sleep 0.5
 import -window root "$shots/screen-folder-in-use.png"
-xdotool windowactivate --sync "$refusal" key Return 2>/dev/null || xdotool key --window "$refusal" Return
+xdotool key --clearmodifiers Return  # OK, to the box that has the focus
 for _ in $(seq 100); do
   kill -0 "$second" 2>/dev/null || break
   sleep 0.1
