@@ -23,7 +23,7 @@ class BeforeReplaceTest : public StorageTest {
   // Records every call; throws when told to.
   void Install(bool throws) {
     previous_ = SetBeforeReplace([this, throws](const std::string& fileName) {
-      calls.push_back({fileName, ReadFileBytes(fileName)});
+      calls.push_back({fileName, ReadFileBytes(fileName), {}, 0});
       if (throws) throw std::runtime_error("No room for the backup of " + fileName);
     });
   }
