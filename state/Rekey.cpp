@@ -65,8 +65,8 @@ class TContainerKey {
 
   // The body's text; the container must be one that Opens.
   std::string Decrypt(const QByteArray& container) {
-    std::string text(container.constData() + kCheckBlockSize,
-                     static_cast<std::size_t>(container.size()) - kCheckBlockSize);
+    const QByteArray body = container.mid(qsizetype(kCheckBlockSize));
+    std::string text(body.constData(), static_cast<std::size_t>(body.size()));
     cipher_.RestartChain();
     cipher_.DecryptStream(text.data(), text.data(), static_cast<int32_t>(text.size()));
     return text;
