@@ -5,18 +5,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "tests/support/Files.h"
+
 namespace {
-
-QByteArray ReadAll(const QString& fileName) {
-  QFile file(fileName);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-}
-
-void WriteAll(const QString& fileName, const QByteArray& content) {
-  QFile file(fileName);
-  ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-  ASSERT_EQ(file.write(content), content.size());
-}
 
 TEST(SettingsTest, MissingFileGivesTheDefaults) {
   QTemporaryDir dir;
@@ -33,9 +24,9 @@ TEST(SettingsTest, MissingFileGivesTheDefaults) {
 TEST(SettingsTest, UnusableValuesGiveTheDefaults) {
   QTemporaryDir dir;
   const QString fileName = dir.filePath(QStringLiteral("Quillmrk.ini"));
-  WriteAll(fileName,
-           "[Settings]\nClearClipboardSeconds=\nLockIdleSeconds=soon\nKeepBackups=-4\n"
-           "LockOnScreenLock=x\n");
+  WriteFileBytes(fileName,
+                 "[Settings]\nClearClipboardSeconds=\nLockIdleSeconds=soon\nKeepBackups=-4\n"
+                 "LockOnScreenLock=x\n");
   const TSettings settings = ReadSettings(fileName);
   EXPECT_EQ(settings.ClearClipboardSeconds, 10);
   EXPECT_EQ(settings.LockIdleSeconds, 300);
@@ -46,9 +37,9 @@ TEST(SettingsTest, UnusableValuesGiveTheDefaults) {
 TEST(SettingsTest, WritesInPlaceAddsMissingKeysAndReadsBack) {
   QTemporaryDir dir;
   const QString fileName = dir.filePath(QStringLiteral("Quillmrk.ini"));
-  WriteAll(fileName,
-           "; mine\r\n[Settings]\r\nSortSafe = 0\r\nOther=keep\r\nKeepBackups=3\r\n\r\n"
-           "[Else]\r\nStayOnTop=1\r\n");
+  WriteFileBytes(fileName,
+                 "; mine\r\n[Settings]\r\nSortSafe = 0\r\nOther=keep\r\nKeepBackups=3\r\n\r\n"
+                 "[Else]\r\nStayOnTop=1\r\n");
   TSettings written;
   written.StayOnTop = false;
   written.SortSafe = true;
@@ -58,7 +49,7 @@ TEST(SettingsTest, WritesInPlaceAddsMissingKeysAndReadsBack) {
   written.LockOnScreenLock = false;
   written.KeepBackups = 2;
   WriteSettings(fileName, written);
-  EXPECT_EQ(ReadAll(fileName),
+  EXPECT_EQ(ReadFileBytes(fileName),
             "; mine\r\n[Settings]\r\nSortSafe = 1\r\nOther=keep\r\nKeepBackups=2\r\n"
             "StayOnTop=0\r\nPrintPassword=0\r\nClearClipboardSeconds=0\r\nLockIdleSeconds=45\r\n"
             "LockOnScreenLock=0\r\n\r\n[Else]\r\nStayOnTop=1\r\n");
