@@ -28,6 +28,8 @@ constexpr std::size_t kKeyBlockSize = 32;
 constexpr std::size_t kDigestSize = 20;
 constexpr unsigned char kFillByte = 0xFF;
 constexpr std::size_t kPieceSize = 8192;
+// Kept lines fill buffers of this size, so that little of each is left empty.
+constexpr std::size_t kKeptBufferSize = 8 * kPieceSize;
 constexpr int32_t kKeyBits = 256;
 
 TInfoReporter& InfoReporter() {
@@ -319,6 +321,7 @@ TReadResult DecryptToPlainText(const std::string& fileName, const std::string& p
 TLineReader::TLineReader() : reader_(std::make_unique<TContainerReader>()) {}
 
 TLineReader::~TLineReader() {
+  for (std::string& text : kept_) WipeString(text);
   WipeString(pending_);
 }
 
@@ -343,20 +346,38 @@ bool TLineReader::NextLine(std::string_view& line) {
     }
     scanned_ = pending_.size();
     if (!more_) return false;  // what follows the last line end is no line
+    MakeRoomForPiece();
+    reader_->AppendNextPiece(pending_, more_);
+  }
+}
+
+// Appending within the capacity never moves the text, so the views given stay valid.
+void TLineReader::MakeRoomForPiece() {
+  if (pending_.capacity() - pending_.size() >= kPieceSize) return;
+  const std::string_view unfinished = std::string_view(pending_).substr(next_);
+  if (keep_ && next_ > 0) {
+    // The lines given stay where they are; the unfinished line starts a new buffer.
+    std::string fresh;
+    fresh.reserve(
+        std::max(kKeptBufferSize, unfinished.size() + unfinished.size() / 2 + kPieceSize));
+    fresh.assign(unfinished);
+    kept_.push_back(std::move(pending_));
+    pending_ = std::move(fresh);
+  } else {
     WipeBytes(pending_.data(), 0, next_);
     pending_.erase(0, next_);
-    scanned_ -= next_;
-    next_ = 0;
-    if (pending_.capacity() < pending_.size() + kPieceSize) {
-      // A line longer than a piece: move to a buffer half as large again and wipe the old
-      // one, so that the two together stay within three times the line.
-      std::string larger;
-      larger.reserve(pending_.size() + pending_.size() / 2 + kPieceSize);
-      larger.assign(pending_);
-      WipeString(pending_);
-      pending_.swap(larger);
-    }
-    reader_->AppendNextPiece(pending_, more_);
+  }
+  scanned_ -= next_;
+  next_ = 0;
+  if (pending_.capacity() < pending_.size() + kPieceSize) {
+    // A line longer than a piece: move to a buffer half as large again and wipe the old
+    // one, so that the two together stay within three times the line. No view points into
+    // it: the line has not been given yet.
+    std::string larger;
+    larger.reserve(pending_.size() + pending_.size() / 2 + kPieceSize);
+    larger.assign(pending_);
+    WipeString(pending_);
+    pending_.swap(larger);
   }
 }
 

@@ -233,32 +233,27 @@ class TFieldSpans {
   int32_t day_, month_, year_;
 };
 
-// The lines that give accounts, kept for sorting in blocks that never move, so that the
-// views stay valid and no growing buffer is ever held twice. Lines that give no account
-// are not kept: a file of empty or damaged lines costs nothing to sort.
+// The lines that give accounts, kept for sorting where the line reader keeps them. Lines
+// that give no account are not listed: a file of empty or damaged lines costs nothing to
+// sort.
 class TAccountLines {
  public:
-  TAccountLines() = default;
-  TAccountLines(const TAccountLines&) = delete;
-  TAccountLines& operator=(const TAccountLines&) = delete;
-  ~TAccountLines() {
-    // A block is only ever appended to, so nothing lies beyond its size.
-    for (std::string& block : blocks_) WipeBytes(block.data(), 0, block.size());
-  }
-
   void Add(std::string_view line, const TAccountFields& fields, const TLineReader& reader) {
     MakeRoom(lines_, reader);
     if (spans_.capacity() < lines_.capacity()) spans_.reserve(lines_.capacity());
-    if (blocks_.empty() || blocks_.back().capacity() - blocks_.back().size() < line.size()) {
-      blocks_.emplace_back().reserve(std::max(kBlockSize, line.size()));
-    }
-    std::string& block = blocks_.back();
-    block += line;
-    lines_.push_back(std::string_view(block).substr(block.size() - line.size()));
+    lines_.push_back(line);
     spans_.emplace_back(line, fields);
   }
 
   const std::vector<std::string_view>& Lines() const { return lines_; }
+
+  // In sorted order the kept lines lie scattered: what Append(i) reads is fetched early,
+  // first the line's entry, then, once the entry is at hand, the line itself.
+  void PrefetchEntry(std::size_t i) const {
+    PrefetchForReading(&lines_[i]);
+    PrefetchForReading(&spans_[i]);
+  }
+  void PrefetchLine(std::size_t i) const { PrefetchForReading(lines_[i].data()); }
 
   // Makes the account of kept line i.
   void Append(std::size_t i, const TAccountReader& reader, SAFEINFOARRAY& accounts) const {
@@ -271,8 +266,6 @@ class TAccountLines {
   }
 
  private:
-  static constexpr std::size_t kBlockSize = 64 * 1024;
-  std::vector<std::string> blocks_;
   std::vector<std::string_view> lines_;
   std::vector<TFieldSpans> spans_;
 };
@@ -319,10 +312,10 @@ TReadResult ReadSorted(TLineReader& lines, std::string_view firstLine, bool lega
   reader.CheckEnd(lines, lineNumber);
   const std::vector<std::size_t> order = AnsiSortOrder(accountLines.Lines());
   accounts.reserve(order.size());
-  const std::vector<std::string_view>& sortable = accountLines.Lines();
-  constexpr std::size_t kAhead = 8;  // in sorted order the lines lie scattered: fetch early
+  constexpr std::size_t kAhead = 8;
   for (std::size_t i = 0; i < order.size(); ++i) {
-    if (i + kAhead < order.size()) PrefetchForReading(sortable[order[i + kAhead]].data());
+    if (i + 2 * kAhead < order.size()) accountLines.PrefetchEntry(order[i + 2 * kAhead]);
+    if (i + kAhead < order.size()) accountLines.PrefetchLine(order[i + kAhead]);
     accountLines.Append(order[i], reader, accounts);
   }
   return reader.Result(fileName);
@@ -334,6 +327,7 @@ TReadResult ReadLines(const std::string& fileName, SAFEINFOARRAY& accounts, bool
   TLineReader lines;
   const TReadResult opened = lines.Open(fileName, PassphraseInUse());
   if (!opened.Ok()) return opened;
+  if (sort) lines.KeepLines();
   std::string_view firstLine;
   if (!lines.NextLine(firstLine)) {
     if (lines.EndsInLineBreak()) return kNoSafeInformation;
