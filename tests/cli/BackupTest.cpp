@@ -69,18 +69,18 @@ TEST_F(BackupTest, RestoreIsRefusedWhenNothingMayBeWritten) {
     if (test.currentUnreadable) {
       EncryptToFile("x\r\n", DataPath("QMKSAFES.DAT"), "another passphrase");
     }
-    const std::string before = ReadBytes(DataPath("QMKSAFES.DAT"));
+    const std::string before = ReadFileBytes(DataPath("QMKSAFES.DAT"));
     const TCliResult result = Run({"restore", test.backup});
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_NE(result.err.find(test.message), std::string::npos) << result.err;
-    EXPECT_EQ(ReadBytes(DataPath("QMKSAFES.DAT")), before);
+    EXPECT_EQ(ReadFileBytes(DataPath("QMKSAFES.DAT")), before);
   }
 }
 
 TEST_F(BackupTest, WritingCommandsAreRefusedWhileTheFolderIsInUse) {
   TDataFolderLock gui(data_);
   ASSERT_TRUE(gui.TryLock());
-  const std::string before = ReadBytes(DataPath("QMKSAFES.DAT"));
+  const std::string before = ReadFileBytes(DataPath("QMKSAFES.DAT"));
   const std::string newest = ListBackups(data_, "QMKSAFES.DAT")[0].name.toStdString();
   for (const QStringList& command :
        {QStringList{"restore", QString::fromStdString(newest)}, QStringList{"rekey"}}) {
@@ -88,7 +88,7 @@ TEST_F(BackupTest, WritingCommandsAreRefusedWhileTheFolderIsInUse) {
     const TCliResult result = Run(command, "new passphrase\nnew passphrase\n");
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_NE(result.err.find("is in use by"), std::string::npos) << result.err;
-    EXPECT_EQ(ReadBytes(DataPath("QMKSAFES.DAT")), before);
+    EXPECT_EQ(ReadFileBytes(DataPath("QMKSAFES.DAT")), before);
   }
 }
 

@@ -1,21 +1,14 @@
 #include "CliTestSupport.h"
 
+#include <poll.h>
+#include <pty.h>
+#include <unistd.h>
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
-
-SAFEENTRY MakeSafe(const std::string& name, const std::string& owner, const std::string& file,
-                   const std::string& password, int32_t day, int32_t month, int32_t year) {
-  SAFEENTRY safe;
-  safe.SafeName = name;
-  safe.SafeOwner = owner;
-  safe.FileName = file;
-  safe.SafePassword = password;
-  safe.Day = day;
-  safe.Month = month;
-  safe.Year = year;
-  return safe;
-}
+#include <chrono>
+#include <utility>
 
 SAFEINFO MakeAccount(const std::string& account, const std::string& userId,
                      const std::string& password, const std::string& url, int32_t day,
@@ -89,10 +82,40 @@ TCliResult TCliTest::Run(const QStringList& args, const std::string& input) cons
                   input);
 }
 
-std::string TCliTest::ReadBytes(const std::string& path) const {
-  QFile file(QString::fromStdString(path));
-  if (!file.open(QIODevice::ReadOnly)) return {};
-  return file.readAll().toStdString();
+pid_t TCliTest::StartOnTerminal(const std::vector<std::string>& args, int& master) const {
+  // Everything the child needs is made before the fork: it only sets and starts.
+  const QProcessEnvironment env = CliEnvironment(home_);
+  std::vector<std::pair<std::string, std::string>> variables;
+  for (const QString& key : env.keys()) {
+    variables.emplace_back(key.toStdString(), env.value(key).toStdString());
+  }
+  std::vector<std::string> words = {QMK_CLI_PROGRAM, "--data", data_.toStdString()};
+  words.insert(words.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (std::string& word : words) argv.push_back(word.data());
+  argv.push_back(nullptr);
+  const pid_t child = forkpty(&master, nullptr, nullptr, nullptr);
+  if (child == 0) {
+    for (const auto& [key, value] : variables) setenv(key.c_str(), value.c_str(), 1);
+    unsetenv("QUILLMARK_PASSPHRASE");
+    execv(QMK_CLI_PROGRAM, argv.data());
+    _exit(127);
+  }
+  return child;
+}
+
+std::string TCliTest::ReadUntil(int master, const std::string& text) {
+  std::string seen;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (seen.find(text) == std::string::npos && std::chrono::steady_clock::now() < deadline) {
+    pollfd fd{master, POLLIN, 0};
+    if (poll(&fd, 1, 200) <= 0) continue;
+    char buffer[256];
+    const ssize_t count = read(master, buffer, sizeof buffer);
+    if (count <= 0) break;
+    seen.append(buffer, static_cast<std::size_t>(count));
+  }
+  return seen;
 }
 
 SAFEINFOARRAY TCliTest::ReadAccounts(const std::string& fileName) const {

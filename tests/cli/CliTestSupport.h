@@ -3,13 +3,17 @@
 // Runs the built quillmark-cli on a data folder of its own, made with the storage writers.
 
 #include <gtest/gtest.h>
+#include <sys/types.h>
 
 #include <QProcessEnvironment>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <string>
+#include <vector>
 
 #include "storage/QuillmarkFileAccessU.h"
+#include "tests/support/Files.h"
+#include "tests/support/Records.h"
 
 struct TCliResult {
   int exitCode = -1;
@@ -17,8 +21,6 @@ struct TCliResult {
   std::string err;
 };
 
-SAFEENTRY MakeSafe(const std::string& name, const std::string& owner, const std::string& file,
-                   const std::string& password, int32_t day, int32_t month, int32_t year);
 SAFEINFO MakeAccount(const std::string& account, const std::string& userId,
                      const std::string& password, const std::string& url, int32_t day,
                      int32_t month, int32_t year, const std::string& remarks);
@@ -43,7 +45,12 @@ class TCliTest : public ::testing::Test {
   TCliResult RunPlain(const QStringList& args, const QProcessEnvironment& env,
                       const std::string& input = {}) const;
 
-  std::string ReadBytes(const std::string& path) const;
+  // quillmark-cli --data <the data folder> args... on a pseudo-terminal of its own, in the
+  // test's environment without a container passphrase; the child, its terminal in master.
+  pid_t StartOnTerminal(const std::vector<std::string>& args, int& master) const;
+  // Reads from the terminal until text appears, the output ends or 20 s pass; all it read.
+  static std::string ReadUntil(int master, const std::string& text);
+
   SAFEINFOARRAY ReadAccounts(const std::string& fileName) const;
 
   QTemporaryDir root_;

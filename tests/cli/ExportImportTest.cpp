@@ -70,7 +70,7 @@ TEST_F(ExportImportTest, ExportToAFileIsPrivateAndReplacesItWhole) {
   const TCliResult result = Run({"export", "Work", "--output", "out.csv"}, "work\n");
   ASSERT_EQ(result.exitCode, 0) << result.err;
   EXPECT_EQ(result.out, "");
-  EXPECT_EQ(ReadBytes(target),
+  EXPECT_EQ(ReadFileBytes(target),
             "\"Group\",\"Title\",\"Username\",\"Password\",\"URL\",\"Notes\",\"TOTP\",\"Icon\","
             "\"Last Modified\",\"Created\"\n");
   struct stat info {};
@@ -121,7 +121,7 @@ TEST_F(ExportImportTest, AnotherManagersCsvImports) {
 }
 
 TEST_F(ExportImportTest, RowsThatCannotBeStoredAreAllListedAndNothingIsWritten) {
-  const std::string before = ReadBytes(DataPath("QMKAAAAA.DAT"));
+  const std::string before = ReadFileBytes(DataPath("QMKAAAAA.DAT"));
   const std::string file = WriteInput("bad.csv",
                                       "Title,Username,Password,Notes\n"
                                       "Good,u,p,n\n"
@@ -140,11 +140,11 @@ TEST_F(ExportImportTest, RowsThatCannotBeStoredAreAllListedAndNothingIsWritten) 
     EXPECT_NE(result.err.find(expected), std::string::npos) << expected << "\n" << result.err;
   }
   EXPECT_EQ(result.err.find("line 2:"), std::string::npos);
-  EXPECT_EQ(ReadBytes(DataPath("QMKAAAAA.DAT")), before);
+  EXPECT_EQ(ReadFileBytes(DataPath("QMKAAAAA.DAT")), before);
 }
 
 TEST_F(ExportImportTest, ImportWritesNothingOnAWrongPasswordOrWhileTheFolderIsLocked) {
-  const std::string before = ReadBytes(DataPath("QMKAAAAA.DAT"));
+  const std::string before = ReadFileBytes(DataPath("QMKAAAAA.DAT"));
   const std::string file = WriteInput("one.csv", "Title,Password\nNew,pw\n");
   const TCliResult wrong = Run({"import", "Personal", QString::fromStdString(file)}, "nope\n");
   EXPECT_EQ(wrong.exitCode, 1);
@@ -157,7 +157,7 @@ TEST_F(ExportImportTest, ImportWritesNothingOnAWrongPasswordOrWhileTheFolderIsLo
     EXPECT_EQ(locked.exitCode, 1);
     EXPECT_NE(locked.err.find("in use"), std::string::npos) << locked.err;
   }
-  EXPECT_EQ(ReadBytes(DataPath("QMKAAAAA.DAT")), before);
+  EXPECT_EQ(ReadFileBytes(DataPath("QMKAAAAA.DAT")), before);
   EXPECT_EQ(Run({"import", "Personal", QString::fromStdString(file)}, "secret1\n").exitCode, 0);
   EXPECT_EQ(ReadAccounts("QMKAAAAA.DAT").size(), 4u);
 }
@@ -169,14 +169,14 @@ TEST_F(ExportImportTest, AFileThatCannotBeReadWholeIsNeitherExportedNorWrittenOv
   const std::string file = WriteInput("one.csv", "Title,Password\nNew,pw\n");
   for (const auto& [safe, password, fileName] :
        {std::tuple{"Work", "work\n", "QMKBBBBB.DAT"}, {"Personal", "secret1\n", "QMKAAAAA.DAT"}}) {
-    const std::string before = ReadBytes(DataPath(fileName));
+    const std::string before = ReadFileBytes(DataPath(fileName));
     const TCliResult exported = Run({"export", safe}, password);
     EXPECT_EQ(exported.exitCode, 1) << safe;
     EXPECT_EQ(exported.out, "") << safe;
     const TCliResult imported = Run({"import", safe, QString::fromStdString(file)}, password);
     EXPECT_EQ(imported.exitCode, 1) << safe;
     EXPECT_NE(imported.err.find("Cannot read the file of safe"), std::string::npos) << imported.err;
-    EXPECT_EQ(ReadBytes(DataPath(fileName)), before) << safe;
+    EXPECT_EQ(ReadFileBytes(DataPath(fileName)), before) << safe;
   }
 }
 

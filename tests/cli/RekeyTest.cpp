@@ -1,14 +1,11 @@
 // rekey as a user runs it: the new passphrase twice on standard input, killed and run again.
 
-#include <poll.h>
-#include <pty.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <QDir>
 #include <QProcess>
-#include <chrono>
 
 #include "CliTestSupport.h"
 #include "state/Backups.h"
@@ -75,41 +72,15 @@ TEST_F(RekeyTest, EveryFileMovesAndTheProgramReadsThemUnderTheNewPassphrase) {
   EXPECT_NE(listed.out.find("Personal\tAlice\t2021-03-07"), std::string::npos);
 }
 
-// Reads from the terminal until text appears or the output ends; returns all read.
-std::string ReadUntil(int master, const std::string& text) {
-  std::string seen;
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  while (seen.find(text) == std::string::npos && std::chrono::steady_clock::now() < deadline) {
-    pollfd fd{master, POLLIN, 0};
-    if (poll(&fd, 1, 200) <= 0) continue;
-    char buffer[256];
-    const ssize_t count = read(master, buffer, sizeof buffer);
-    if (count <= 0) break;
-    seen.append(buffer, static_cast<std::size_t>(count));
-  }
-  return seen;
-}
-
 TEST_F(RekeyTest, OnATerminalThePassphraseIsAskedTwiceWithoutEcho) {
-  const QProcessEnvironment env = CliEnvironment(home_);
-  const QByteArray data = data_.toLocal8Bit();
   int master = -1;
-  const pid_t child = forkpty(&master, nullptr, nullptr, nullptr);
+  const pid_t child = StartOnTerminal({"rekey"}, master);
   ASSERT_GE(child, 0);
-  if (child == 0) {
-    for (const QString& key : env.keys()) {
-      setenv(key.toLocal8Bit().constData(), env.value(key).toLocal8Bit().constData(), 1);
-    }
-    unsetenv("QUILLMARK_PASSPHRASE");
-    execl(QMK_CLI_PROGRAM, QMK_CLI_PROGRAM, "--data", data.constData(), "rekey",
-          static_cast<char*>(nullptr));
-    _exit(127);
-  }
   std::string seen;
   for (const char* prompt :
        {"New container passphrase: ", "Repeat the new container passphrase: "}) {
     seen += ReadUntil(master, prompt);
-    ASSERT_NE(seen.find(prompt), std::string::npos) << seen;
+    ASSERT_NE(seen.find(prompt), std::string::npos) << "no prompt: " << prompt;
     termios settings{};
     ASSERT_EQ(tcgetattr(master, &settings), 0);
     EXPECT_EQ(settings.c_lflag & ECHO, 0u);

@@ -58,7 +58,7 @@ class DamageSweepTest : public TReliabilityTest {
     std::size_t tried = 0;
     std::size_t failures = 0;
     for (const TDamaged& copy : DamagedCopies(good)) {
-      WriteBytes(path, copy.bytes);
+      WriteFileBytes(path, copy.bytes);
       const auto start = std::chrono::steady_clock::now();
       const TReading reading = read(path);
       const auto spent = std::chrono::steady_clock::now() - start;
@@ -128,14 +128,14 @@ TReading ReadSafe(const std::string& path, bool sort) {
 
 TEST_F(DamageSweepTest, DamagedDirectoryFiles) {
   WriteSafesFile(Path("good.DAT"), SampleSafes());
-  const std::string good = ReadBytes(Path("good.DAT"));
+  const std::string good = ReadFileBytes(Path("good.DAT"));
   const std::size_t tried = Sweep("QMKSAFES.DAT", good, ReadDirectory, "No safes files found!");
   std::cout << "[ damaged  ] " << tried << " damaged directory files read" << std::endl;
 }
 
 TEST_F(DamageSweepTest, DamagedSafeFilesReadInFileOrderAndSorted) {
   WriteSafeFile(Path("good.DAT"), SampleAccounts());
-  const std::string good = ReadBytes(Path("good.DAT"));
+  const std::string good = ReadFileBytes(Path("good.DAT"));
   std::size_t tried = 0;
   for (const bool sort : {false, true}) {
     SCOPED_TRACE(sort ? "sorted" : "in file order");

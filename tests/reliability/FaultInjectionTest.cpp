@@ -103,7 +103,7 @@ std::size_t SizeOfNewFile(const TWriteCase& c, const std::string& folder) {
   const std::string path = folder + "/size-" + c.file;
   c.writeOld(path);
   c.writeNew(path);
-  return ReadBytes(path).size();
+  return ReadFileBytes(path).size();
 }
 
 // Every offset of a small file; of a large one, every offset near the start, the end and
@@ -143,8 +143,8 @@ TEST_F(FaultInjectionTest, WriteFailingAtEveryByteKeepsThePreviousFile) {
     const std::size_t size = SizeOfNewFile(c, Folder());
     const std::string path = folder + "/" + c.file;
     c.writeOld(path);
-    const std::string before = ReadBytes(path);
-    const std::vector<std::string> entries = Entries(folder);
+    const std::string before = ReadFileBytes(path);
+    const std::vector<std::string> entries = FolderEntries(folder);
 
     std::size_t failures = 0;
     for (const TWriteFault fault : {TWriteFault::CutShort, TWriteFault::Refused}) {
@@ -153,7 +153,7 @@ TEST_F(FaultInjectionTest, WriteFailingAtEveryByteKeepsThePreviousFile) {
         const bool raised = FailsNamingTheFile(c, path);
         const std::size_t injected = qmk_fault::Disarm();
         ++faults;
-        const bool intact = ReadBytes(path) == before && Entries(folder) == entries;
+        const bool intact = ReadFileBytes(path) == before && FolderEntries(folder) == entries;
         if (!raised || !intact || injected == 0) {
           ADD_FAILURE() << "a write failing after " << offset << " of " << size << " bytes ("
                         << (fault == TWriteFault::CutShort ? "cut short" : "refused") << ") "
@@ -167,8 +167,8 @@ TEST_F(FaultInjectionTest, WriteFailingAtEveryByteKeepsThePreviousFile) {
     EXPECT_TRUE(c.readsAsOld(path));
     // The next write succeeds and leaves nothing else behind.
     c.writeNew(path);
-    EXPECT_EQ(ReadBytes(path).size(), size);
-    EXPECT_EQ(Entries(folder), std::vector<std::string>{c.file});
+    EXPECT_EQ(ReadFileBytes(path).size(), size);
+    EXPECT_EQ(FolderEntries(folder), std::vector<std::string>{c.file});
   }
   std::cout << "[ faults   ] " << faults << " failing writes injected" << std::endl;
 }
@@ -182,14 +182,14 @@ TEST_F(FaultInjectionTest, FlushToDiskThatFailsKeepsThePreviousFile) {
     ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
     const std::string path = folder + "/" + c.file;
     c.writeOld(path);
-    const std::string before = ReadBytes(path);
-    const std::vector<std::string> entries = Entries(folder);
+    const std::string before = ReadFileBytes(path);
+    const std::vector<std::string> entries = FolderEntries(folder);
 
     qmk_fault::ArmSync(folder);
     EXPECT_TRUE(FailsNamingTheFile(c, path));
     EXPECT_GT(qmk_fault::Disarm(), 0u);
-    EXPECT_TRUE(ReadBytes(path) == before);
-    EXPECT_EQ(Entries(folder), entries);
+    EXPECT_TRUE(ReadFileBytes(path) == before);
+    EXPECT_EQ(FolderEntries(folder), entries);
     EXPECT_TRUE(c.readsAsOld(path));
   }
 }
@@ -230,7 +230,7 @@ TEST_F(FaultInjectionTest, FilesAreCreatedForTheOwnerOnlyAndKeepTheirMode) {
     EXPECT_EQ(info.st_mode & 07777, 0640u);
     ASSERT_EQ(stat(settings.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 07777, 0604u);
-    EXPECT_EQ(Entries(folder),
+    EXPECT_EQ(FolderEntries(folder),
               (std::vector<std::string>{"QMKAAAAA.DAT", "QMKSAFES.DAT", "Quillmrk.ini"}));
   }
   umask(savedMask);
@@ -263,26 +263,26 @@ TEST_F(FaultInjectionTest, FullDiskInAChildProcessKeepsThePreviousFile) {
     if (std::string(c.name) == "QMKAAAAA.DAT") {
       ASSERT_TRUE(AccountsRead(path, OtherAccounts(kLargeSafe)));
     }
-    const std::string before = ReadBytes(path);
-    const std::vector<std::string> entries = Entries(Folder());
+    const std::string before = ReadFileBytes(path);
+    const std::vector<std::string> entries = FolderEntries(Folder());
     std::vector<std::string> arguments = c.arguments;
     arguments.insert(arguments.begin() + 1, path);
     for (const long limit : c.limits) {
       SCOPED_TRACE("limit " + std::to_string(limit));
       if (std::string(c.name) == "Quillmrk.ini") {
-        WriteBytes(path, "[Settings]\nStayOnTop=1\n");  // the writer changes it each time
+        WriteFileBytes(path, "[Settings]\nStayOnTop=1\n");  // the writer changes it each time
       }
-      const std::string old = ReadBytes(path);
+      const std::string old = ReadFileBytes(path);
       const TChildRun run = RunWriter(arguments, limit);
       Printed(run.output);
       ++runs;
       EXPECT_EQ(run.exitCode, 3) << "the error was not raised";
       EXPECT_NE(run.output.find(path), std::string::npos) << "the error does not name the file";
-      EXPECT_TRUE(ReadBytes(path) == old);
-      EXPECT_EQ(Entries(Folder()), entries);
+      EXPECT_TRUE(ReadFileBytes(path) == old);
+      EXPECT_EQ(FolderEntries(Folder()), entries);
     }
     if (std::string(c.name) != "Quillmrk.ini") {
-      EXPECT_TRUE(ReadBytes(path) == before);
+      EXPECT_TRUE(ReadFileBytes(path) == before);
     }
   }
   std::cout << "[ faults   ] " << runs << " writes cut off by the file size limit" << std::endl;
@@ -298,10 +298,10 @@ TEST_F(FaultInjectionTest, KilledWriterLeavesACompleteSafe) {
   const std::string path = Path("QMKKILLS.DAT");
   ASSERT_EQ(RunWriter({"safe", Path("a.DAT"), std::to_string(kAccounts), "a"}).exitCode, 0);
   ASSERT_EQ(RunWriter({"safe", Path("b.DAT"), std::to_string(kAccounts), "b"}).exitCode, 0);
-  const std::string a = ReadBytes(Path("a.DAT"));
-  const std::string b = ReadBytes(Path("b.DAT"));
+  const std::string a = ReadFileBytes(Path("a.DAT"));
+  const std::string b = ReadFileBytes(Path("b.DAT"));
   ASSERT_NE(a, b);
-  WriteBytes(path, a);
+  WriteFileBytes(path, a);
   const std::string folder = Folder();
 
   // How long one write takes, so that the kills fall on every moment of a few writes.
@@ -318,23 +318,23 @@ TEST_F(FaultInjectionTest, KilledWriterLeavesACompleteSafe) {
                         std::chrono::microseconds(random() % std::max<long>(spread.count(), 1000)));
     Printed(child.output);
     ASSERT_TRUE(child.killed) << "the writer ended on its own: " << child.exitCode;
-    const std::string now = ReadBytes(path);
+    const std::string now = ReadFileBytes(path);
     if (now == a) ++seenA;
     if (now == b) ++seenB;
     ASSERT_TRUE(now == a || now == b) << "run " << run << ": the safe file is damaged";
-    for (const std::string& name : Entries(folder)) {
+    for (const std::string& name : FolderEntries(folder)) {
       if (name.rfind("QMKKILLS.DAT.", 0) != 0) continue;
       // A kill between the link of the finished file and its rename leaves that copy.
-      const std::string copy = ReadBytes(folder + "/" + name);
+      const std::string copy = ReadFileBytes(folder + "/" + name);
       EXPECT_TRUE(copy == a || copy == b) << name << " is not a complete copy";
       ++leftovers;
       std::remove((folder + "/" + name).c_str());
     }
   }
   EXPECT_TRUE(AccountsRead(
-      path, ReadBytes(path) == a ? SampleAccounts(kAccounts) : OtherAccounts(kAccounts)));
+      path, ReadFileBytes(path) == a ? SampleAccounts(kAccounts) : OtherAccounts(kAccounts)));
   ASSERT_EQ(RunWriter({"safe", path, std::to_string(kAccounts), "b"}).exitCode, 0);
-  EXPECT_TRUE(ReadBytes(path) == b);
+  EXPECT_TRUE(ReadFileBytes(path) == b);
   std::cout << "[ killed   ] " << runs << " writers killed: " << seenA << " times the first "
             << "version, " << seenB << " times the second, " << leftovers
             << " finished copies left by a kill just before the rename" << std::endl;

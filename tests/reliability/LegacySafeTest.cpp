@@ -35,7 +35,7 @@ TEST_F(LegacySafeTest, AccountHoldingTheSeparatorIsNeverStoredCut) {
     SCOPED_TRACE(c.field);
     EncryptToFile(LegacyLine("Bank", "bob", "Pw-Tapir-0310", "") + c.line, path,
                   ContainerPassphrase());
-    const std::string before = ReadBytes(path);
+    const std::string before = ReadFileBytes(path);
     char flag = '?';
     std::string status;
     SAFEINFOARRAY accounts;
@@ -51,8 +51,8 @@ TEST_F(LegacySafeTest, AccountHoldingTheSeparatorIsNeverStoredCut) {
       Printed(error);
     }
     EXPECT_NE(error.find(path), std::string::npos) << "the write was not refused";
-    EXPECT_TRUE(ReadBytes(path) == before);
-    EXPECT_EQ(Entries(Folder()), std::vector<std::string>{"QMKLEGAC.DAT"});
+    EXPECT_TRUE(ReadFileBytes(path) == before);
+    EXPECT_EQ(FolderEntries(Folder()), std::vector<std::string>{"QMKLEGAC.DAT"});
   }
   // Without a '~' the older layout is stored in the current one and reads back the same.
   EncryptToFile(LegacyLine("Mail", "ann", "Pw-Quokka-5521", "remark"), path, ContainerPassphrase());

@@ -5,30 +5,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <QDir>
 #include <csignal>
-#include <fstream>
-#include <iterator>
 #include <thread>
-
-std::string ReadBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void WriteBytes(const std::string& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
-std::vector<std::string> Entries(const std::string& folder) {
-  std::vector<std::string> names;
-  const QStringList entries =
-      QDir(QString::fromStdString(folder))
-          .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
-  for (const QString& entry : entries) names.push_back(entry.toStdString());
-  return names;
-}
 
 void TReliabilityTest::SetUp() {
   ASSERT_TRUE(folder_.isValid());

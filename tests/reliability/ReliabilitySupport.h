@@ -12,12 +12,8 @@
 
 #include "storage/QuillmarkFileAccessU.h"
 #include "tests/reliability/Samples.h"
+#include "tests/support/Files.h"
 #include "tests/support/Records.h"
-
-std::string ReadBytes(const std::string& path);
-void WriteBytes(const std::string& path, const std::string& bytes);
-// Names in a folder, sorted, hidden ones included.
-std::vector<std::string> Entries(const std::string& folder);
 
 // A test that works in a folder of its own and checks, when it ends, that no text the
 // program produced (reporter texts, error texts, child output) holds a secret.

@@ -16,7 +16,7 @@ TEST_F(SettingsFileTest, LastLineEndingInACarriageReturnReadsTheSameAfterAWrite)
   for (const char* content : {"[Settings]\nStayOnTop=0\r", "[Settings]\r\nStayOnTop=0 \r",
                               "[Settings]\nStayOnTop=0\r\r\n"}) {
     SCOPED_TRACE(content);
-    WriteBytes(path.toStdString(), content);
+    WriteFileBytes(path.toStdString(), content);
     TIniFile ini(path);
     EXPECT_FALSE(ini.ReadBool(section, QStringLiteral("StayOnTop"), true));
     ini.WriteBool(section, QStringLiteral("PrintPassword"), false);

@@ -11,6 +11,7 @@
 #include "StorageTestSupport.h"
 #include "platform/LocaleCompare.h"
 #include "storage/QuillmarkFileAccessU.h"
+#include "tests/support/Records.h"
 
 namespace {
 
@@ -46,19 +47,9 @@ std::string LegacyLine(const std::string& account, const std::string& userId,
          Padded(remarks, 200);
 }
 
+// Every field compared; a failure shows the records without their passwords.
 void ExpectSameAccounts(const SAFEINFOARRAY& actual, const SAFEINFOARRAY& expected) {
-  ASSERT_EQ(actual.size(), expected.size());
-  for (std::size_t i = 0; i < actual.size(); ++i) {
-    SCOPED_TRACE("account " + std::to_string(i));
-    EXPECT_EQ(actual[i].Account, expected[i].Account);
-    EXPECT_EQ(actual[i].UserId, expected[i].UserId);
-    EXPECT_TRUE(actual[i].Password == expected[i].Password) << "password differs";
-    EXPECT_EQ(actual[i].URL, expected[i].URL);
-    EXPECT_EQ(actual[i].Day, expected[i].Day);
-    EXPECT_EQ(actual[i].Month, expected[i].Month);
-    EXPECT_EQ(actual[i].Year, expected[i].Year);
-    EXPECT_EQ(actual[i].Remarks, expected[i].Remarks);
-  }
+  EXPECT_EQ(actual, expected);
 }
 
 struct TRead {

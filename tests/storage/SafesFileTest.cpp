@@ -2,23 +2,11 @@
 
 #include "StorageTestSupport.h"
 #include "storage/QuillmarkFileAccessU.h"
+#include "tests/support/Records.h"
 
 namespace {
 
 using SafesFileTest = StorageTest;
-
-SAFEENTRY Safe(const std::string& name, const std::string& owner, const std::string& file,
-               int32_t day, int32_t month, int32_t year, const std::string& password) {
-  SAFEENTRY safe;
-  safe.SafeName = name;
-  safe.SafeOwner = owner;
-  safe.FileName = file;
-  safe.Day = day;
-  safe.Month = month;
-  safe.Year = year;
-  safe.SafePassword = password;
-  return safe;
-}
 
 std::string Blanks(std::size_t count) {
   return std::string(count, ' ');
@@ -28,23 +16,9 @@ std::string TrimRight(const std::string& text) {
   return text.substr(0, text.find_last_not_of(' ') + 1);
 }
 
-// Compares every field; the texts by value, without printing the password.
-void ExpectSameSafe(const SAFEENTRY& actual, const SAFEENTRY& expected) {
-  EXPECT_EQ(actual.SafeName.str(), expected.SafeName.str());
-  EXPECT_EQ(actual.SafeOwner.str(), expected.SafeOwner.str());
-  EXPECT_EQ(actual.FileName.str(), expected.FileName.str());
-  EXPECT_EQ(actual.Day, expected.Day);
-  EXPECT_EQ(actual.Month, expected.Month);
-  EXPECT_EQ(actual.Year, expected.Year);
-  EXPECT_TRUE(actual.SafePassword.str() == expected.SafePassword.str()) << "password differs";
-}
-
+// Every field compared; a failure shows the records without their passwords.
 void ExpectSameSafes(const QUILLMARKSARRAY& actual, const QUILLMARKSARRAY& expected) {
-  ASSERT_EQ(actual.size(), expected.size());
-  for (std::size_t i = 0; i < actual.size(); ++i) {
-    SCOPED_TRACE("entry " + std::to_string(i));
-    ExpectSameSafe(actual[i], expected[i]);
-  }
+  EXPECT_EQ(actual, expected);
 }
 
 TEST(ZeroPadTest, PadsToTheWidthWithZeros) {
@@ -61,9 +35,9 @@ TEST(ZeroPadTest, PadsToTheWidthWithZeros) {
 TEST_F(SafesFileTest, WritesNinetyFiveColumnsAndReadsThemBackPadded) {
   const std::string name40 = "A safe name of exactly forty characters!";
   ASSERT_EQ(name40.size(), 40u);
-  const QUILLMARKSARRAY safes = {Safe("Bank", "Alice", "QMKABCDE.DAT", 1, 2, 2024, "SECRET"),
-                                 Safe(name40, "Bob", "QMKFGHIJ.DAT", 31, 12, 1999, "PW"),
-                                 Safe("Home", "", "QMKKLMNO.DAT", 9, 10, 2023, "")};
+  const QUILLMARKSARRAY safes = {MakeSafe("Bank", "Alice", "QMKABCDE.DAT", "SECRET", 1, 2, 2024),
+                                 MakeSafe(name40, "Bob", "QMKFGHIJ.DAT", "PW", 31, 12, 1999),
+                                 MakeSafe("Home", "", "QMKKLMNO.DAT", "", 9, 10, 2023)};
   WriteSafesFile(Path("QMKSAFES.DAT"), safes);
 
   const std::string text = PlainTextOf(Path("QMKSAFES.DAT"));
@@ -77,15 +51,15 @@ TEST_F(SafesFileTest, WritesNinetyFiveColumnsAndReadsThemBackPadded) {
 
   char flag = '?';
   std::string status;
-  QUILLMARKSARRAY read = {Safe("stale", "", "", 0, 0, 0, "")};
+  QUILLMARKSARRAY read = {MakeSafe("stale", "", "", "", 0, 0, 0)};
   ReadSafesFile(Path("QMKSAFES.DAT"), flag, status, read);
   EXPECT_EQ(flag, '0');
   EXPECT_EQ(status, " ");
   ExpectSameSafes(
-      read, {Safe("Bank" + Blanks(36), "Alice" + Blanks(15), "QMKABCDE.DAT", 1, 2, 2024,
-                  "SECRET" + Blanks(9)),
-             Safe(name40, "Bob" + Blanks(17), "QMKFGHIJ.DAT", 31, 12, 1999, "PW" + Blanks(13)),
-             Safe("Home" + Blanks(36), Blanks(20), "QMKKLMNO.DAT", 9, 10, 2023, Blanks(15))});
+      read, {MakeSafe("Bank" + Blanks(36), "Alice" + Blanks(15), "QMKABCDE.DAT",
+                      "SECRET" + Blanks(9), 1, 2, 2024),
+             MakeSafe(name40, "Bob" + Blanks(17), "QMKFGHIJ.DAT", "PW" + Blanks(13), 31, 12, 1999),
+             MakeSafe("Home" + Blanks(36), Blanks(20), "QMKKLMNO.DAT", Blanks(15), 9, 10, 2023)});
 
   // Entries read back unchanged are written as the identical lines.
   WriteSafesFile(Path("QMKSAFES.DAT"), read);
@@ -97,11 +71,11 @@ TEST_F(SafesFileTest, DirectoryWithoutSafesIsAnEmptyContainer) {
   EXPECT_EQ(ReadFileBytes(Path("QMKSAFES.DAT")).size(), 32u);
   char flag = '?';
   std::string status;
-  QUILLMARKSARRAY safes = {Safe("Kept", "", "", 0, 0, 0, "")};
+  QUILLMARKSARRAY safes = {MakeSafe("Kept", "", "", "", 0, 0, 0)};
   ReadSafesFile(Path("QMKSAFES.DAT"), flag, status, safes);
   EXPECT_EQ(flag, '1');
   EXPECT_EQ(status, "No safes files found!");
-  ExpectSameSafes(safes, {Safe("Kept", "", "", 0, 0, 0, "")});
+  ExpectSameSafes(safes, {MakeSafe("Kept", "", "", "", 0, 0, 0)});
 }
 
 TEST_F(SafesFileTest, ContainerFailuresLeaveTheArrayAsItWas) {
@@ -117,11 +91,11 @@ TEST_F(SafesFileTest, ContainerFailuresLeaveTheArrayAsItWas) {
   for (const TCase& c : cases) {
     char flag = '?';
     std::string status;
-    QUILLMARKSARRAY safes = {Safe("Kept", "", "", 0, 0, 0, "")};
+    QUILLMARKSARRAY safes = {MakeSafe("Kept", "", "", "", 0, 0, 0)};
     ReadSafesFile(c.path, flag, status, safes);
     EXPECT_EQ(flag, '1');
     EXPECT_EQ(status, c.status);
-    ExpectSameSafes(safes, {Safe("Kept", "", "", 0, 0, 0, "")});
+    ExpectSameSafes(safes, {MakeSafe("Kept", "", "", "", 0, 0, 0)});
   }
 }
 
@@ -129,9 +103,9 @@ TEST_F(SafesFileTest, ContainerFailuresLeaveTheArrayAsItWas) {
 TEST_F(SafesFileTest, LargeDirectoryReadsBack) {
   QUILLMARKSARRAY safes;
   for (int i = 0; i < 300; ++i) {
-    safes.push_back(Safe(std::string(1 + i % 40, static_cast<char>('a' + i % 26)),
-                         std::string(i % 21, 'o'), "QMK" + ZeroPad(i, 5) + ".DAT", 1 + i % 28,
-                         1 + i % 12, 1990 + i % 40, std::string(i % 16, 'P')));
+    safes.push_back(MakeSafe(std::string(1 + i % 40, static_cast<char>('a' + i % 26)),
+                             std::string(i % 21, 'o'), "QMK" + ZeroPad(i, 5) + ".DAT",
+                             std::string(i % 16, 'P'), 1 + i % 28, 1 + i % 12, 1990 + i % 40));
   }
   WriteSafesFile(Path("QMKSAFES.DAT"), safes);
   char flag = '?';
@@ -182,10 +156,10 @@ TEST_F(SafesFileTest, DamagedLinesAreReportedAndTheOthersKept) {
     ReadSafesFile(Path("QMKSAFES.DAT"), flag, status, safes);
     EXPECT_EQ(flag, '1');
     EXPECT_EQ(status, c.status);
-    ExpectSameSafes(safes, {Safe("First" + Blanks(35), "Ann" + Blanks(17), "QMKAAAAA.DAT", 1, 2,
-                                 2024, "ONE" + Blanks(12)),
-                            Safe("Third" + Blanks(35), "Cy" + Blanks(18), "QMKCCCCC.DAT", 3, 4,
-                                 2025, "THREE" + Blanks(10))});
+    ExpectSameSafes(safes, {MakeSafe("First" + Blanks(35), "Ann" + Blanks(17), "QMKAAAAA.DAT",
+                                     "ONE" + Blanks(12), 1, 2, 2024),
+                            MakeSafe("Third" + Blanks(35), "Cy" + Blanks(18), "QMKCCCCC.DAT",
+                                     "THREE" + Blanks(10), 3, 4, 2025)});
   }
 }
 

@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "tests/support/Files.h"
+
 // Every test that touches files works in a temporary folder of its own.
 class StorageTest : public ::testing::Test {
  protected:
@@ -17,15 +19,11 @@ class StorageTest : public ::testing::Test {
   QTemporaryDir dir_;
 };
 
-std::string ReadFileBytes(const std::string& path);
-void WriteFileBytes(const std::string& path, const std::string& bytes);
 // The plain text of a container written under ContainerPassphrase, decrypted by the
 // reference implementation; fails the test when the check block does not match.
 std::string PlainTextOf(const std::string& path);
 // A container of the text under ContainerPassphrase, written by the reference.
 void WriteReferenceContainer(const std::string& path, const std::string& text);
-// Names of the entries of a folder, sorted.
-std::vector<std::string> FolderEntries(const std::string& folder);
 
 // Fixes the default locale for a test and restores the previous one.
 class TLocaleGuard {

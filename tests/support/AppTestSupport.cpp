@@ -76,19 +76,6 @@ void TAppTest::WriteSettings(const QByteArray& content) const {
   WriteBytes(QStringLiteral("Quillmrk.ini"), content);
 }
 
-SAFEENTRY MakeSafe(const std::string& name, const std::string& owner, const std::string& fileName,
-                   const std::string& password, int day, int month, int year) {
-  SAFEENTRY safe;
-  safe.SafeName = name;
-  safe.SafeOwner = owner;
-  safe.FileName = fileName;
-  safe.Day = day;
-  safe.Month = month;
-  safe.Year = year;
-  safe.SafePassword = password;
-  return safe;
-}
-
 SAFEINFO MakeAccount(const std::string& account, const std::string& userId,
                      const std::string& password, const std::string& url,
                      const std::string& remarks) {

@@ -61,8 +61,6 @@ class TAppTest : public testing::Test {
   std::vector<std::unique_ptr<TDialogAnswer>> actions_;
 };
 
-SAFEENTRY MakeSafe(const std::string& name, const std::string& owner, const std::string& fileName,
-                   const std::string& password, int day = 3, int month = 4, int year = 2021);
 SAFEINFO MakeAccount(const std::string& account, const std::string& userId,
                      const std::string& password, const std::string& url,
                      const std::string& remarks = std::string());

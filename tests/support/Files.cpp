@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 
 QByteArray ReadFileBytes(const QString& fileName) {
@@ -23,4 +24,13 @@ void WriteFileBytes(const QString& fileName, const QByteArray& bytes) {
 void WriteFileBytes(const std::string& fileName, const std::string& bytes) {
   WriteFileBytes(QFile::decodeName(QByteArray::fromStdString(fileName)),
                  QByteArray::fromStdString(bytes));
+}
+
+std::vector<std::string> FolderEntries(const std::string& folder) {
+  std::vector<std::string> names;
+  const QStringList entries =
+      QDir(QString::fromStdString(folder))
+          .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+  for (const QString& entry : entries) names.push_back(entry.toStdString());
+  return names;
 }

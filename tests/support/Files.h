@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QString>
 #include <string>
+#include <vector>
 
 // The file's bytes; empty when it cannot be read.
 QByteArray ReadFileBytes(const QString& fileName);
@@ -12,3 +13,5 @@ std::string ReadFileBytes(const std::string& fileName);
 // Replaces the file's bytes; fails the test when they cannot be written.
 void WriteFileBytes(const QString& fileName, const QByteArray& bytes);
 void WriteFileBytes(const std::string& fileName, const std::string& bytes);
+// Names in a folder, sorted, hidden ones included.
+std::vector<std::string> FolderEntries(const std::string& folder);

@@ -11,3 +11,16 @@ void PrintTo(const SAFEENTRY& safe, std::ostream* out) {
        << "\", FileName \"" << safe.FileName.view() << "\", " << safe.Day << '-' << safe.Month
        << '-' << safe.Year << ", SafePassword (" << safe.SafePassword.size() << " characters)}";
 }
+
+SAFEENTRY MakeSafe(const std::string& name, const std::string& owner, const std::string& fileName,
+                   const std::string& password, int32_t day, int32_t month, int32_t year) {
+  SAFEENTRY safe;
+  safe.SafeName = name;
+  safe.SafeOwner = owner;
+  safe.FileName = fileName;
+  safe.SafePassword = password;
+  safe.Day = day;
+  safe.Month = month;
+  safe.Year = year;
+  return safe;
+}
