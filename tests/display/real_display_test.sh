@@ -22,29 +22,9 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 build=$(cd "${1:-$root/build}" && pwd)
 
-if [ -z "${QMK_INSIDE_XVFB:-}" ]; then
-  bash "$root/tools/deps.sh"
-  export QMK_INSIDE_XVFB=1
-  exec xvfb-run -a -s "-screen 0 1024x768x24" bash "$0" "$build"
-fi
-
-title="Quillmark - by Orvanto"
-shots="$build/display"
-mkdir -p "$shots"
-work=$(mktemp -d)
+# shellcheck source=tests/display/display_lib.sh
+source "$root/tests/display/display_lib.sh"
 chmod 755 "$work"  # the third step runs as another user
-pids=()
-cleanup() {
-  for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
-  rm -rf "$work"
-}
-trap cleanup EXIT
-export QT_QPA_PLATFORM=xcb
-
-fail() {
-  echo "FAIL: $*" >&2
-  exit 1
-}
 
 # Waits up to $2 seconds for the visible window titled exactly $1; prints its id.
 find_window() {
@@ -97,15 +77,6 @@ check_default_settings() {
   done
   echo "  settings: $1"
 }
-
-# A window manager, ready before the program starts.
-openbox --startup "touch $work/wm-ready" >/dev/null 2>&1 &
-pids+=($!)
-for _ in $(seq 100); do
-  [ -e "$work/wm-ready" ] && break
-  sleep 0.1
-done
-[ -e "$work/wm-ready" ] || fail "openbox did not start"
 
 echo "== 1. the built program in an empty folder"
 mkdir "$work/prog" "$work/data"

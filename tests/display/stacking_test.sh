@@ -11,28 +11,8 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 build=$(cd "${1:-$root/build}" && pwd)
 
-if [ -z "${QMK_INSIDE_XVFB:-}" ]; then
-  bash "$root/tools/deps.sh"
-  export QMK_INSIDE_XVFB=1
-  exec xvfb-run -a -s "-screen 0 1024x768x24" bash "$0" "$build"
-fi
-
-title="Quillmark - by Orvanto"
-shots="$build/display"
-mkdir -p "$shots"
-work=$(mktemp -d)
-pids=()
-cleanup() {
-  for p in "${pids[@]}"; do kill -9 "$p" 2>/dev/null || true; done
-  rm -rf "$work"
-}
-trap cleanup EXIT
-export QT_QPA_PLATFORM=xcb
-
-fail() {
-  echo "FAIL: $*" >&2
-  exit 1
-}
+# shellcheck source=tests/display/display_lib.sh
+source "$root/tests/display/display_lib.sh"
 
 # The id of the window that the window manager stacks topmost of all client windows.
 topmost() {
@@ -58,14 +38,6 @@ wait_box_on_top() {
   done
   fail "no box came above the main window"
 }
-
-openbox --startup "touch $work/wm-ready" >/dev/null 2>&1 &
-pids+=($!)
-for _ in $(seq 100); do
-  [ -e "$work/wm-ready" ] && break
-  sleep 0.1
-done
-[ -e "$work/wm-ready" ] || fail "openbox did not start"
 
 mkdir "$work/prog" "$work/data"
 cp "$build/app/quillmark" "$work/prog/quillmark"

@@ -1,0 +1,36 @@
+# shellcheck shell=bash disable=SC2154,SC2034  # root and build come from the caller; it uses the rest
+# Sourced by the tests on a real X display, after they set root and build: runs the
+# caller again inside Xvfb, makes a scratch folder that is removed at exit together with
+# every process listed in pids, and starts a window manager (openbox) that is ready
+# before the program starts. The screenshots go to <build folder>/display/.
+
+if [ -z "${QMK_INSIDE_XVFB:-}" ]; then
+  bash "$root/tools/deps.sh"
+  export QMK_INSIDE_XVFB=1
+  exec xvfb-run -a -s "-screen 0 1024x768x24" bash "$0" "$build"
+fi
+
+title="Quillmark - by Orvanto"
+shots="$build/display"
+mkdir -p "$shots"
+work=$(mktemp -d)
+pids=()
+cleanup() {
+  for p in "${pids[@]}"; do { kill -9 "$p" && wait "$p"; } 2>/dev/null || true; done
+  rm -rf "$work"
+}
+trap cleanup EXIT
+export QT_QPA_PLATFORM=xcb
+
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+
+openbox --startup "touch $work/wm-ready" >/dev/null 2>&1 &
+pids+=($!)
+for _ in $(seq 100); do
+  [ -e "$work/wm-ready" ] && break
+  sleep 0.1
+done
+[ -e "$work/wm-ready" ] || fail "openbox did not start"
