@@ -8,7 +8,7 @@
 //
 // The program prints the ratios and ends with 1 when one is above its limit.
 //
-//   QT_QPA_PLATFORM=offscreen ./gui_bench --benchmark_enable_random_interleaving=true
+//   ./gui_bench   (offscreen unless QT_QPA_PLATFORM says otherwise)
 
 #include <benchmark/benchmark.h>
 
@@ -17,14 +17,13 @@
 #include <QDir>
 #include <QFrame>
 #include <QTemporaryDir>
-#include <algorithm>
 #include <cstdio>
-#include <map>
 #include <string>
 #include <vector>
 
 #include "BenchData.h"
 #include "app/QuillmarkU.h"
+#include "bench/support/Ratios.h"
 #include "dialogs/QuillmarkAddAccountU.h"
 #include "dialogs/QuillmarkAddSafeU.h"
 #include "dialogs/QuillmarkVerifyPasswordU.h"
@@ -200,62 +199,21 @@ void BM_OpenSafe(benchmark::State& state) {
 }
 BENCHMARK(BM_OpenSafe)->Arg(10000)->Unit(benchmark::kMillisecond)->MinTime(0.5)->Repetitions(9);
 
-// Keeps the mean time of every repetition, by benchmark and argument, besides
-// the usual console output.
-class TRecordingReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) {
-      if (run.run_type != Run::RT_Iteration || run.iterations == 0) continue;
-      const double iterations = static_cast<double>(run.iterations);
-      const std::string key = run.run_name.function_name + "/" + run.run_name.args;
-      wall[key].push_back(run.real_accumulated_time / iterations);
-      cpu[key].push_back(run.cpu_accumulated_time / iterations);
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-  std::map<std::string, std::vector<double>> wall;
-  std::map<std::string, std::vector<double>> cpu;
-};
-
-double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   TApplication application(argc, argv);
-  benchmark::Initialize(&argc, argv);
+  if (!InitializeInterleaved(argc, argv)) return 1;
   TRecordingReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
 
-  // The ratio of 1,000 safes to none, from the medians of the repetitions, by
-  // wall-clock and by processor time (the latter is steadier on a shared machine).
-  bool withinLimit = true;
-  for (const std::string name : {"BM_ShowMainWindow", "BM_StartProgram"}) {
-    const std::string none = name + "/0";
-    const std::string many = name + "/1000";
-    if (reporter.wall.count(none) == 0 || reporter.wall.count(many) == 0) continue;
-    const double wallRatio = Median(reporter.wall[many]) / Median(reporter.wall[none]);
-    const double cpuRatio = Median(reporter.cpu[many]) / Median(reporter.cpu[none]);
-    std::printf("%s, 1,000 safes / none: %.2f wall-clock, %.2f processor (limit 1.3)\n",
-                name.c_str(), wallRatio, cpuRatio);
-    if (name == "BM_ShowMainWindow") withinLimit = wallRatio <= 1.3;
-  }
-  const std::string open = "BM_OpenSafe/10000";
-  const std::string read = "BM_ReadSafeFile/10000";
-  if (reporter.wall.count(open) != 0 && reporter.wall.count(read) != 0) {
-    const double wallRatio = Median(reporter.wall[open]) / Median(reporter.wall[read]);
-    const double cpuRatio = Median(reporter.cpu[open]) / Median(reporter.cpu[read]);
-    std::printf(
-        "Opening a safe of 10,000 accounts / reading its file: %.2f wall-clock, %.2f processor "
-        "(limit 2)\n",
-        wallRatio, cpuRatio);
-    withinLimit = withinLimit && wallRatio <= 2.0;
-  }
-  return withinLimit ? 0 : 1;
+  const TRatio window = PrintRatio(reporter, "Main window, 1,000 safes / none",
+                                   "BM_ShowMainWindow/1000", "BM_ShowMainWindow/0", 1.3);
+  PrintRatio(reporter, "Start-up, 1,000 safes / none", "BM_StartProgram/1000", "BM_StartProgram/0");
+  const TRatio open = PrintRatio(reporter, "Opening a safe of 10,000 accounts / reading its file",
+                                 "BM_OpenSafe/10000", "BM_ReadSafeFile/10000", 2.0);
+  const bool withinLimits = (!window.ran || window.wall <= 1.3) && (!open.ran || open.wall <= 2.0);
+  return withinLimits ? 0 : 1;
 }

@@ -23,13 +23,12 @@
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QTextLayout>
-#include <algorithm>
 #include <cstdio>
-#include <map>
 #include <string>
 #include <vector>
 
 #include "BenchData.h"
+#include "bench/support/Ratios.h"
 #include "platform/widgets/Application.h"
 #include "report/QuillmarkReportU.h"
 #include "state/ApplicationState.h"
@@ -116,59 +115,21 @@ BENCHMARK(BM_ReportLongUrl)
     ->Iterations(1)
     ->Repetitions(7);
 
-// Keeps the time of every repetition, by benchmark and argument, besides the
-// usual console output.
-class TRecordingReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) {
-      if (run.run_type != Run::RT_Iteration || run.iterations == 0) continue;
-      const double iterations = static_cast<double>(run.iterations);
-      const std::string key = run.run_name.function_name + "/" + run.run_name.args;
-      wall[key].push_back(run.real_accumulated_time / iterations);
-      cpu[key].push_back(run.cpu_accumulated_time / iterations);
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-  std::map<std::string, std::vector<double>> wall;
-  std::map<std::string, std::vector<double>> cpu;
-};
-
-double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
-}
-
-// Prints the ratio of two benchmarks' medians; returns the wall-clock ratio, or
-// 0 when one of them did not run.
-double PrintRatio(TRecordingReporter& reporter, const std::string& over, const std::string& under,
-                  const char* what) {
-  if (reporter.wall.count(over) == 0 || reporter.wall.count(under) == 0) return 0;
-  const double wallRatio = Median(reporter.wall[over]) / Median(reporter.wall[under]);
-  const double cpuRatio = Median(reporter.cpu[over]) / Median(reporter.cpu[under]);
-  std::printf("%s: %.2f wall-clock, %.2f processor\n", what, wallRatio, cpuRatio);
-  return wallRatio;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   TApplication application(argc, argv);
-  std::vector<char*> arguments(argv, argv + argc);
-  char interleave[] = "--benchmark_enable_random_interleaving=true";
-  arguments.insert(arguments.begin() + 1, interleave);
-  int count = static_cast<int>(arguments.size());
-  benchmark::Initialize(&count, arguments.data());
+  if (!InitializeInterleaved(argc, argv)) return 1;
   TRecordingReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
 
   const std::string many = std::to_string(kManyAccounts);
-  PrintRatio(reporter, "BM_ReportManyAccounts/" + many, "BM_ReadSafeFile/" + many,
-             "Report of 10,000 accounts / reading their safe file");
-  const double urlRatio = PrintRatio(reporter, "BM_ReportLongUrl/" + std::to_string(kLongUrl),
-                                     "BM_ReportLongUrl/" + std::to_string(kShortUrl),
-                                     "Report with a 2,000,000-character URL / 200,000 (limit 12)");
-  return urlRatio <= 12.0 ? 0 : 1;
+  PrintRatio(reporter, "Report of 10,000 accounts / reading their safe file",
+             "BM_ReportManyAccounts/" + many, "BM_ReadSafeFile/" + many);
+  const TRatio url = PrintRatio(reporter, "Report with a 2,000,000-character URL / 200,000",
+                                "BM_ReportLongUrl/" + std::to_string(kLongUrl),
+                                "BM_ReportLongUrl/" + std::to_string(kShortUrl), 12.0);
+  return !url.ran || url.wall <= 12.0 ? 0 : 1;
 }

@@ -9,9 +9,9 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <map>
 
 #include "BenchData.h"
+#include "bench/support/Ratios.h"
 #include "storage/QuillmarkFileAccessU.h"
 
 namespace {
@@ -152,51 +152,16 @@ void RegisterAll() {
   Register("BM_ReadSafesFile", BM_ReadSafesFile, benchmark::kMicrosecond);
 }
 
-// Keeps each benchmark's median time so the ratios can be printed after the table.
-class TRatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) {
-      if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
-        times[run.run_name.function_name] = {run.GetAdjustedRealTime(), run.GetAdjustedCPUTime()};
-      }
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-  // Median real and CPU time of each benchmark.
-  std::map<std::string, std::pair<double, double>> times;
-};
-
-// Both ratios: real time, and CPU time, which other work on a shared machine disturbs less.
-void PrintRatio(const TRatioReporter& reporter, const char* label, const std::string& measured,
-                const std::string& base, double limit) {
-  const auto m = reporter.times.find(measured);
-  const auto b = reporter.times.find(base);
-  if (m == reporter.times.end() || b == reporter.times.end()) return;
-  const double real = m->second.first / b->second.first;
-  const double cpu = m->second.second / b->second.second;
-  std::printf("%-46s real %5.2fx  cpu %5.2fx", label, real, cpu);
-  if (limit > 0) {
-    std::printf("  (limit %.1fx) %s", limit, real <= limit && cpu <= limit ? "ok" : "OVER");
-  }
-  std::printf("\n");
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   // Sorting follows the default locale; fix one that has real collation rules.
   QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-  std::vector<char*> arguments(argv, argv + argc);
-  char interleave[] = "--benchmark_enable_random_interleaving=true";
-  arguments.insert(arguments.begin() + 1, interleave);  // a later argument may override it
-  int count = static_cast<int>(arguments.size());
-  benchmark::Initialize(&count, arguments.data());
-  if (benchmark::ReportUnrecognizedArguments(count, arguments.data())) return 1;
+  if (!InitializeInterleaved(argc, argv)) return 1;
   RegisterAll();
   std::printf("safe file: %zu accounts, %zu bytes of text\n", kAccounts, Files().text.size());
-  TRatioReporter reporter;
+  TRecordingReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   PrintRatio(reporter, "ReadSafeFile unsorted / DecryptToLines", "BM_ReadSafeFile_Unsorted",
              "BM_DecryptToLines_Safe", 1.5);
@@ -209,7 +174,7 @@ int main(int argc, char** argv) {
   PrintRatio(reporter, "WriteSafeFile / EncryptToFile", "BM_WriteSafeFile", "BM_EncryptToFile_Safe",
              1.5);
   PrintRatio(reporter, "ReadSafesFile / DecryptToLines (1,000 safes)", "BM_ReadSafesFile",
-             "BM_DecryptToLines_Directory", 0);
+             "BM_DecryptToLines_Directory");
   benchmark::Shutdown();
   return 0;
 }
