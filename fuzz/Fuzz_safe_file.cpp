@@ -30,12 +30,6 @@ SAFEINFO AsWritten(const SAFEINFO& account) {
   return written;
 }
 
-bool SameAccount(const SAFEINFO& a, const SAFEINFO& b) {
-  return a.Account == b.Account && a.UserId == b.UserId && a.Password == b.Password &&
-         a.URL == b.URL && a.Day == b.Day && a.Month == b.Month && a.Year == b.Year &&
-         a.Remarks == b.Remarks;
-}
-
 // The older layout has no separator, so its texts may hold the '~' that the current
 // layout cuts at; no dialog lets one in, and the writer refuses such an account.
 bool HoldsSeparator(const SAFEINFO& account) {
@@ -98,7 +92,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   QMK_FUZZ_CHECK(againFlag == '0');
   QMK_FUZZ_CHECK(again.size() == accounts.size());
   for (std::size_t i = 0; i < again.size(); ++i) {
-    QMK_FUZZ_CHECK(SameAccount(again[i], AsWritten(accounts[i])));
+    QMK_FUZZ_CHECK(again[i] == AsWritten(accounts[i]));
   }
   return 0;
 }

@@ -11,20 +11,6 @@
 
 namespace {
 
-bool SameSafe(const SAFEENTRY& a, const SAFEENTRY& b) {
-  return a.SafeName == b.SafeName && a.SafeOwner == b.SafeOwner && a.FileName == b.FileName &&
-         a.Day == b.Day && a.Month == b.Month && a.Year == b.Year &&
-         a.SafePassword == b.SafePassword;
-}
-
-bool SameSafes(const QUILLMARKSARRAY& a, const QUILLMARKSARRAY& b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (!SameSafe(a[i], b[i])) return false;
-  }
-  return true;
-}
-
 QUILLMARKSARRAY Sentinel() {
   SAFEENTRY entry;
   entry.SafeName = std::string("untouched");
@@ -51,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   QMK_FUZZ_CHECK(status.size() <= 75);
   if (flag == '0') QMK_FUZZ_CHECK(status == " ");
   if (status == "No safes files found!") {
-    QMK_FUZZ_CHECK(SameSafes(safes, Sentinel()));
+    QMK_FUZZ_CHECK(safes == Sentinel());
     return 0;
   }
   QMK_FUZZ_CHECK(flag == '0' || status.rfind("Damaged line ", 0) == 0);
@@ -69,6 +55,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   } else {
     QMK_FUZZ_CHECK(againStatus.rfind("Damaged line ", 0) == 0);
   }
-  QMK_FUZZ_CHECK(SameSafes(again, safes));
+  QMK_FUZZ_CHECK(again == safes);
   return 0;
 }
