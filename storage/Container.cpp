@@ -385,6 +385,10 @@ bool TLineReader::EndsInLineBreak() const {
   return !more_ && reader_->EndsInLineBreak();
 }
 
+std::size_t TLineReader::BodySize() const {
+  return reader_->BodySize();
+}
+
 std::size_t TLineReader::EstimatedLeft(std::size_t itemsSoFar) const {
   // The share of the body taken so far: decrypted, less what waits in pending_.
   const std::size_t waiting = pending_.size() - next_;

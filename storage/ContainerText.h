@@ -44,6 +44,8 @@ class TLineReader {
   // Once NextLine has said false: whether the body was empty or ended in a line break.
   // The writers end every line with CR LF, so text after the last line end is damage.
   bool EndsInLineBreak() const;
+  // The size of the encrypted body, once open: the decrypted text is at most as long.
+  std::size_t BodySize() const;
   // How many more items (accounts, safes) the rest of the body holds, judged from the
   // number made from the part read so far.
   std::size_t EstimatedLeft(std::size_t itemsSoFar) const;

@@ -102,13 +102,15 @@ TReadResult ReadDirectory(const std::string& fileName, QUILLMARKSARRAY& safes) {
   const TReadResult opened = lines.Open(fileName, PassphraseInUse());
   if (!opened.Ok()) return opened;
 
+  // Only a line of at least the full width and its line end gives an entry, so this is
+  // room enough, and no more than the file's size.
   QUILLMARKSARRAY read;
+  read.reserve(lines.BodySize() / (kLineWidth + 1));
   std::size_t lineNumber = 0;
   std::size_t firstDamaged = 0;
   std::size_t damaged = 0;
   for (std::string_view line; lines.NextLine(line);) {
     ++lineNumber;
-    MakeRoom(read, lines);
     SAFEENTRY& entry = read.emplace_back();
     const bool parsed = ParseSafeLine(line, entry);
     if (!parsed) read.pop_back();
