@@ -355,14 +355,15 @@ bool TLineReader::NextLine(std::string_view& line) {
 void TLineReader::MakeRoomForPiece() {
   if (pending_.capacity() - pending_.size() >= kPieceSize) return;
   const std::string_view unfinished = std::string_view(pending_).substr(next_);
-  if (keep_ && next_ > 0) {
-    // The lines given stay where they are; the unfinished line starts a new buffer.
+  if (pendingKept_) {
+    // The kept lines stay where they are; the unfinished line starts a new buffer.
     std::string fresh;
     fresh.reserve(
         std::max(kKeptBufferSize, unfinished.size() + unfinished.size() / 2 + kPieceSize));
     fresh.assign(unfinished);
     kept_.push_back(std::move(pending_));
     pending_ = std::move(fresh);
+    pendingKept_ = false;
   } else {
     WipeBytes(pending_.data(), 0, next_);
     pending_.erase(0, next_);

@@ -24,8 +24,8 @@ const std::string& PassphraseInUse();
 class TContainerReader;
 
 // The same lines one at a time, decrypted as they are asked for, so that the whole
-// text is held only by a reader that keeps its lines (once each, with no copy): a large
-// safe is read in little more memory than its accounts.
+// text is never held, only the buffers of lines kept: a large safe is read in little
+// more memory than its accounts.
 class TLineReader {
  public:
   TLineReader();
@@ -35,10 +35,10 @@ class TLineReader {
 
   // Read (message " ") when the lines can be read, else why not.
   TReadResult Open(const std::string& fileName, const std::string& passphrase);
-  // Called before the first line: no decrypted text is reused, so every view NextLine
-  // gives lives as long as the reader, which wipes the text at its end. For a reader that
-  // keeps lines without copying them.
-  void KeepLines() { keep_ = true; }
+  // The line NextLine gave last stays where it is as long as the reader, which wipes it
+  // at its end; the buffer that holds it is kept, not reused. For a reader that keeps
+  // lines without copying them: lines it does not keep cost no memory.
+  void KeepLastLine() { pendingKept_ = true; }
   // The next line, or false after the last. The view lives until the next call.
   bool NextLine(std::string_view& line);
   // Once NextLine has said false: whether the body was empty or ended in a line break.
@@ -54,12 +54,12 @@ class TLineReader {
   void MakeRoomForPiece();
 
   std::unique_ptr<TContainerReader> reader_;
-  std::vector<std::string> kept_;  // filled buffers, when the lines are kept
+  std::vector<std::string> kept_;  // filled buffers that hold a kept line
   std::string pending_;            // decrypted text from the start of the next line
   std::size_t next_ = 0;           // where the next line starts in pending_
   std::size_t scanned_ = 0;        // pending_ holds no line end from next_ to here
   bool more_ = false;
-  bool keep_ = false;
+  bool pendingKept_ = false;  // pending_ holds a kept line
 };
 
 // Makes room in an array that receives the items of a file before it would grow by

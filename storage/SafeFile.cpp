@@ -238,7 +238,9 @@ class TFieldSpans {
 // sort.
 class TAccountLines {
  public:
-  void Add(std::string_view line, const TAccountFields& fields, const TLineReader& reader) {
+  // The line is the one the reader gave last.
+  void Add(std::string_view line, const TAccountFields& fields, TLineReader& reader) {
+    reader.KeepLastLine();
     MakeRoom(lines_, reader);
     if (spans_.capacity() < lines_.capacity()) spans_.reserve(lines_.capacity());
     lines_.push_back(line);
@@ -327,7 +329,6 @@ TReadResult ReadLines(const std::string& fileName, SAFEINFOARRAY& accounts, bool
   TLineReader lines;
   const TReadResult opened = lines.Open(fileName, PassphraseInUse());
   if (!opened.Ok()) return opened;
-  if (sort) lines.KeepLines();
   std::string_view firstLine;
   if (!lines.NextLine(firstLine)) {
     if (lines.EndsInLineBreak()) return kNoSafeInformation;

@@ -263,6 +263,27 @@ TEST_F(SafeFileTest, LargeSafeReadsBackInFileOrderAndSorted) {
   }
 }
 
+// Sorted reading keeps the account lines where they were decrypted and reuses the space
+// of the lines between them: accounts far apart, with long runs of empty lines between
+// them, come back whole.
+TEST_F(SafeFileTest, AccountsBetweenLongRunsOfEmptyLinesAreReadWholeWhenSorted) {
+  TLocaleGuard locale("en_US");
+  const std::string empties(2 * 40000, '\n');
+  std::string text = "     140\r\n";
+  SAFEINFOARRAY expected;
+  for (const char* name : {"delta", "Bravo", "charlie", "Alpha"}) {
+    text += std::string(name) + "~user " + name + "~pw " + name + "~https://" + name +
+            ".example~05~06~2021~remarks of " + name + "~\r\n" + empties;
+    expected.push_back(Account(name, std::string("user ") + name, std::string("pw ") + name,
+                               std::string("https://") + name + ".example", 5, 6, 2021,
+                               std::string("remarks of ") + name));
+  }
+  WriteReferenceContainer(Path("QMKAAAAA.DAT"), text);
+  const TRead read = Read(Path("QMKAAAAA.DAT"), true);
+  EXPECT_EQ(read.flag, '0');
+  ExpectSameAccounts(read.accounts, {expected[3], expected[1], expected[2], expected[0]});
+}
+
 // Reading needs memory in proportion to the file whatever it holds: a safe of 4 million
 // empty lines is read, sorted or not, by a child process whose address space may grow by
 // no more than four times the file and a margin.
