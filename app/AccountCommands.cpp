@@ -6,13 +6,13 @@
 #include <QLabel>
 
 #include "app/Locking.h"
-#include "app/QuillmarkU.h"
-#include "dialogs/QuillmarkAddAccountU.h"
+#include "app/MainWindow.h"
+#include "dialogs/AccountDialog.h"
 #include "platform/AnsiText.h"
 #include "platform/widgets/ClickLabel.h"
 #include "platform/widgets/MessageBoxes.h"
 #include "platform/widgets/ShellOpen.h"
-#include "report/QuillmarkReportU.h"
+#include "report/ReportWindow.h"
 #include "state/SafeStore.h"
 
 namespace {

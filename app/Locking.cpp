@@ -5,7 +5,7 @@
 #include <QTimer>
 #include <utility>
 
-#include "app/QuillmarkU.h"
+#include "app/MainWindow.h"
 #include "platform/widgets/ActivityWatcher.h"
 #include "platform/widgets/ClipboardClearer.h"
 #include "platform/widgets/Commands.h"

@@ -11,7 +11,7 @@
 #include <algorithm>
 
 #include "app/Locking.h"
-#include "app/QuillmarkU.h"
+#include "app/MainWindow.h"
 #include "platform/AnsiText.h"
 #include "platform/MessageText.h"
 #include "platform/widgets/Anchors.h"

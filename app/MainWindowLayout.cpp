@@ -10,7 +10,7 @@
 #include <QScreen>
 #include <QToolButton>
 
-#include "app/QuillmarkU.h"
+#include "app/MainWindow.h"
 #include "crypto/Blowfish.h"
 #include "platform/AnsiText.h"
 #include "platform/widgets/Anchors.h"

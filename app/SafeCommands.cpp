@@ -6,9 +6,9 @@
 #include <QPlainTextEdit>
 
 #include "app/Locking.h"
-#include "app/QuillmarkU.h"
-#include "dialogs/QuillmarkAddSafeU.h"
-#include "dialogs/QuillmarkVerifyPasswordU.h"
+#include "app/MainWindow.h"
+#include "dialogs/PasswordDialog.h"
+#include "dialogs/SafeDialog.h"
 #include "platform/AnsiText.h"
 #include "platform/widgets/ClickLabel.h"
 #include "platform/widgets/MessageBoxes.h"

@@ -1,4 +1,4 @@
-#include "app/QuillmarkU.h"
+#include "app/Windows.h"
 
 TfrmSafes* frmSafes = nullptr;
 TfrmPasswordVerify* frmPasswordVerify = nullptr;

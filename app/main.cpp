@@ -3,13 +3,13 @@
 #include <QDir>
 #include <memory>
 
+#include "app/MainWindow.h"
 #include "app/ProcessSetup.h"
-#include "app/QuillmarkU.h"
-#include "dialogs/QuillmarkAddAccountU.h"
-#include "dialogs/QuillmarkAddSafeU.h"
-#include "dialogs/QuillmarkVerifyPasswordU.h"
+#include "dialogs/AccountDialog.h"
+#include "dialogs/PasswordDialog.h"
+#include "dialogs/SafeDialog.h"
 #include "platform/widgets/Application.h"
-#include "report/QuillmarkReportU.h"
+#include "report/ReportWindow.h"
 #include "state/DataFolderLock.h"
 
 int main(int argc, char** argv) {

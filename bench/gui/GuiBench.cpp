@@ -24,12 +24,12 @@
 #include "BenchData.h"
 #include "app/QuillmarkU.h"
 #include "bench/support/Ratios.h"
-#include "dialogs/QuillmarkAddAccountU.h"
-#include "dialogs/QuillmarkAddSafeU.h"
-#include "dialogs/QuillmarkVerifyPasswordU.h"
+#include "dialogs/AccountDialog.h"
+#include "dialogs/PasswordDialog.h"
+#include "dialogs/SafeDialog.h"
 #include "platform/widgets/Application.h"
 #include "platform/widgets/StringGrid.h"
-#include "report/QuillmarkReportU.h"
+#include "report/ReportWindow.h"
 
 namespace {
 

@@ -30,7 +30,7 @@
 #include "BenchData.h"
 #include "bench/support/Ratios.h"
 #include "platform/widgets/Application.h"
-#include "report/QuillmarkReportU.h"
+#include "report/ReportWindow.h"
 #include "state/ApplicationState.h"
 
 namespace {

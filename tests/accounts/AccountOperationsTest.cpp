@@ -15,7 +15,7 @@
 #include <QtTest/QTest>
 
 #include "app/QuillmarkU.h"
-#include "dialogs/QuillmarkAddAccountU.h"
+#include "dialogs/AccountDialog.h"
 #include "platform/widgets/ClickLabel.h"
 #include "platform/widgets/StringGrid.h"
 #include "state/QuillmarkUtilsU.h"

@@ -10,8 +10,8 @@
 #include <cstdio>
 
 #include "app/QuillmarkU.h"
-#include "dialogs/QuillmarkAddAccountU.h"
-#include "dialogs/QuillmarkVerifyPasswordU.h"
+#include "dialogs/AccountDialog.h"
+#include "dialogs/PasswordDialog.h"
 #include "platform/widgets/StringGrid.h"
 
 void TAccountsTest::SetUp() {

@@ -15,10 +15,10 @@
 #include <QtTest/QTest>
 
 #include "app/QuillmarkU.h"
-#include "dialogs/QuillmarkAddAccountU.h"
+#include "dialogs/AccountDialog.h"
 #include "platform/widgets/ClickLabel.h"
 #include "platform/widgets/StringGrid.h"
-#include "report/QuillmarkReportU.h"
+#include "report/ReportWindow.h"
 #include "tests/accounts/AccountsTestSupport.h"
 
 namespace {

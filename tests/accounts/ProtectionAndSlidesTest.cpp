@@ -14,10 +14,10 @@
 #include <map>
 
 #include "app/QuillmarkU.h"
-#include "dialogs/QuillmarkAddAccountU.h"
+#include "dialogs/AccountDialog.h"
 #include "platform/AnsiText.h"
 #include "platform/widgets/StringGrid.h"
-#include "report/QuillmarkReportU.h"
+#include "report/ReportWindow.h"
 #include "tests/accounts/AccountsTestSupport.h"
 
 namespace {

@@ -11,8 +11,8 @@
 #include <set>
 
 #include "app/QuillmarkU.h"
-#include "dialogs/QuillmarkAddSafeU.h"
-#include "dialogs/QuillmarkVerifyPasswordU.h"
+#include "dialogs/PasswordDialog.h"
+#include "dialogs/SafeDialog.h"
 #include "platform/widgets/StringGrid.h"
 #include "tests/support/AppTestSupport.h"
 

@@ -12,7 +12,7 @@
 
 #include "app/Locking.h"
 #include "app/QuillmarkU.h"
-#include "dialogs/QuillmarkVerifyPasswordU.h"
+#include "dialogs/PasswordDialog.h"
 #include "platform/widgets/StringGrid.h"
 #include "storage/QuillmarkFileAccessU.h"
 

@@ -14,9 +14,9 @@
 
 #include "app/Locking.h"
 #include "app/QuillmarkU.h"
-#include "dialogs/QuillmarkAddAccountU.h"
-#include "dialogs/QuillmarkAddSafeU.h"
-#include "dialogs/QuillmarkVerifyPasswordU.h"
+#include "dialogs/AccountDialog.h"
+#include "dialogs/PasswordDialog.h"
+#include "dialogs/SafeDialog.h"
 #include "platform/widgets/StringGrid.h"
 #include "state/Backups.h"
 #include "tests/app/ProtectionsSupport.h"

@@ -15,8 +15,8 @@
 #include <QtTest/QTest>
 
 #include "app/QuillmarkU.h"
-#include "dialogs/QuillmarkAddSafeU.h"
-#include "dialogs/QuillmarkVerifyPasswordU.h"
+#include "dialogs/PasswordDialog.h"
+#include "dialogs/SafeDialog.h"
 #include "platform/widgets/ClickLabel.h"
 #include "platform/widgets/StringGrid.h"
 #include "state/QuillmarkUtilsU.h"

@@ -9,7 +9,7 @@
 #include <QtTest/QTest>
 
 #include "app/QuillmarkU.h"
-#include "dialogs/QuillmarkVerifyPasswordU.h"
+#include "dialogs/PasswordDialog.h"
 #include "platform/widgets/StringGrid.h"
 #include "tests/support/AppTestSupport.h"
 

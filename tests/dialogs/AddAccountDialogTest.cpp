@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "app/QuillmarkU.h"
-#include "dialogs/QuillmarkAddAccountU.h"
+#include "dialogs/AccountDialog.h"
 #include "platform/widgets/MessageBoxes.h"
 #include "platform/widgets/StringGrid.h"
 #include "platform/widgets/SystemMetrics.h"

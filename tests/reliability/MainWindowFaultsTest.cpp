@@ -14,12 +14,12 @@
 #include <iostream>
 
 #include "app/QuillmarkU.h"
-#include "dialogs/QuillmarkAddAccountU.h"
-#include "dialogs/QuillmarkAddSafeU.h"
-#include "dialogs/QuillmarkVerifyPasswordU.h"
+#include "dialogs/AccountDialog.h"
+#include "dialogs/PasswordDialog.h"
+#include "dialogs/SafeDialog.h"
 #include "platform/AnsiText.h"
 #include "platform/widgets/StringGrid.h"
-#include "report/QuillmarkReportU.h"
+#include "report/ReportWindow.h"
 #include "tests/reliability/FaultShim.h"
 #include "tests/reliability/Samples.h"
 #include "tests/support/AppTestSupport.h"

@@ -22,7 +22,7 @@
 
 #include "platform/widgets/MessageBoxes.h"
 #include "platform/widgets/SystemMetrics.h"
-#include "report/QuillmarkReportU.h"
+#include "report/ReportWindow.h"
 #include "state/ApplicationState.h"
 
 namespace {

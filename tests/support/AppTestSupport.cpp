@@ -7,10 +7,10 @@
 #include <QWidget>
 
 #include "app/QuillmarkU.h"
-#include "dialogs/QuillmarkAddAccountU.h"
-#include "dialogs/QuillmarkAddSafeU.h"
-#include "dialogs/QuillmarkVerifyPasswordU.h"
-#include "report/QuillmarkReportU.h"
+#include "dialogs/AccountDialog.h"
+#include "dialogs/PasswordDialog.h"
+#include "dialogs/SafeDialog.h"
+#include "report/ReportWindow.h"
 #include "tests/support/Files.h"
 
 void TAppTest::SetUp() {

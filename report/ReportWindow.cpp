@@ -1,4 +1,4 @@
-#include "report/QuillmarkReportU.h"
+#include "report/ReportWindow.h"
 
 #include <QCheckBox>
 #include <QDate>

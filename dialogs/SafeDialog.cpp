@@ -1,4 +1,4 @@
-#include "dialogs/QuillmarkAddSafeU.h"
+#include "dialogs/SafeDialog.h"
 
 #include <QDate>
 #include <QFile>

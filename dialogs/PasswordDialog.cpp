@@ -1,4 +1,4 @@
-#include "dialogs/QuillmarkVerifyPasswordU.h"
+#include "dialogs/PasswordDialog.h"
 
 #include <QIcon>
 #include <QLabel>

@@ -1,4 +1,4 @@
-#include "dialogs/QuillmarkAddAccountU.h"
+#include "dialogs/AccountDialog.h"
 
 #include <QDate>
 #include <QIcon>

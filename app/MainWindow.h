@@ -1,0 +1,154 @@
+#pragma once
+
+// The main window `TfrmSafes`: the safe list, the opened safe and their commands.
+
+#include <QString>
+#include <QWidget>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "app/Slides.h"
+#include "app/Windows.h"
+#include "platform/Component.h"
+#include "state/ApplicationState.h"
+#include "state/Protection.h"
+#include "state/QuillmarkUtilsU.h"
+#include "state/Settings.h"
+#include "state/SettingsLocation.h"
+#include "storage/QuillmarkFileAccessU.h"
+
+class QCheckBox;
+class QCloseEvent;
+class QFrame;
+class QLabel;
+class QPlainTextEdit;
+class QToolButton;
+class TClickLabel;
+class TLocking;
+class TQmk_blowfish;
+class TShape;
+class TStringGrid;
+
+class TfrmSafes : public QWidget, public TComponent, public TSelectionSource {
+  Q_OBJECT
+ public:
+  explicit TfrmSafes(QWidget* parent = nullptr);
+  ~TfrmSafes() override;
+
+  // The safe list panel, above the opened-safe panel until a safe is opened.
+  QFrame* pnlSafes;
+  QLabel* Label1;
+  TShape* Shape7;  // shadow of the safe grid's frame
+  TShape* Shape6;  // frame of the safe grid
+  TStringGrid* strgrdSafes;
+  QToolButton* btnOpenSafe;
+  QToolButton* btnCreateNewSafe;
+  QToolButton* btnEditSafe;
+  QToolButton* btnRemoveSafe;
+  TClickLabel* Label5;
+  TClickLabel* lblSite;
+  TClickLabel* lblVersion;
+
+  // The opened-safe panel.
+  QFrame* pnlOpenedSafe;
+  QLabel* Label2;
+  QLabel* lblSelectedSafe;  // the opened safe's name, exactly as stored
+  QLabel* Label3;
+  QLabel* lblSelectedOwner;  // the opened safe's owner, exactly as stored
+  TShape* Shape4;            // shadow of the account grid's frame
+  TShape* Shape1;            // frame of the account grid
+  TStringGrid* strgrdOpenedSafe;
+  QLabel* Label4;
+  TShape* Shape2;  // shadow of edtUserId
+  QLabel* edtUserId;
+  QToolButton* btnCopyUserId;
+  QLabel* Label6;
+  TShape* Shape3;  // shadow of edtPassword
+  QLabel* edtPassword;
+  QToolButton* btnCopyPassword;
+  TClickLabel* lblURL;  // the selected account's URL, shortened
+  QLabel* lblFullUrl;   // the selected account's full URL; never visible
+  TShape* Shape5;       // shadow of mNotes
+  QPlainTextEdit* mNotes;
+  QToolButton* btnCloseSafe;
+  QToolButton* btnAddAccount;
+  QToolButton* btnEditAccount;
+  QToolButton* btnRemoveAccount;
+  QCheckBox* chkbxOnTop;
+  QCheckBox* chkbxSorted;
+  QToolButton* btnReport;
+
+  // Keyed by every container write while the window exists.
+  TQmk_blowfish* Qmk_blowfish;
+
+  // Clears copied secrets from the clipboard and locks an opened safe when left alone.
+  TLocking* Locking = nullptr;
+
+  // Lists SafeList in the safe grid and enables the commands that need a safe.
+  void ShowSafeInfo();
+  // Lists AccountList in the account grid and focuses it.
+  void ShowOpenedSafeInfo();
+
+  // The window's size with its frame and caption, where the window system gives
+  // one; otherwise the client size plus the frame metrics.
+  QSize OuterSize() const;
+
+  // The grids' current rows: what the application's selection names.
+  int SafeRow() const override;
+  int AccountRow() const override;
+
+  // Shows the application's state again after a command, whatever it did.
+  void RedrawFromState();
+
+ public slots:
+  void strgrdOpenedSafeClick();
+  void lblSiteClick();
+  void chkbxOnTopClick();
+  void btnOpenSafeClick();
+  void btnCloseSafeClick();
+  void btnCreateNewSafeClick();
+  void btnEditSafeClick();
+  void btnRemoveSafeClick();
+  void btnAddAccountClick();
+  void btnEditAccountClick();
+  void btnRemoveAccountClick();
+  void btnCopyUserIdClick();
+  void btnCopyPasswordClick();
+  void chkbxSortedClick();
+  void lblURLClick();
+  void btnReportClick();
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  void FormCreate();
+  void FormClose();
+  void BuildSafesPanel();
+  void BuildOpenedSafePanel();
+  void PlacePanel(QWidget* panel) const;
+  void ReadSafesAtStart();
+  void ConnectCommands();
+  // Tells a write that failed (in the information box when its file could not even be
+  // opened); true when it was written.
+  bool Stored(const TWriteResult& result) const;
+  bool RefuseWhenSafesFileProtected() const;
+  // Reads a safe into AccountList; a failure is told when tellFailure is set.
+  void ReadOpenedSafe(const std::string& fileName, bool tellFailure = true);
+  std::string OpenedSafeFileName() const;
+  bool RefuseWhenOpenedSafeProtected(const char* refusal) const;
+  void SlideSafeListAway();
+  void SlideSafeListBack();
+  void ShowAccountDialog(bool editMode);
+  void ShowEmptySafeDetails();
+  void ShowAccountDetails(const SAFEINFO& account);
+
+  // The settings as read at start; those without a control are written back unchanged.
+  TSettings settings_;
+};
+
+// The maker's web and mail addresses shown in the window.
+inline constexpr const char* MakerWebAddress = "https://www.orvanto.example";
+inline constexpr const char* MakerMailAddress = "quillmark@orvanto.example";
