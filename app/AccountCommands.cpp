@@ -7,13 +7,13 @@
 
 #include "app/Locking.h"
 #include "app/MainWindow.h"
+#include "desktop/ShellOpen.h"
 #include "dialogs/AccountDialog.h"
 #include "platform/AnsiText.h"
-#include "platform/widgets/ClickLabel.h"
-#include "platform/widgets/MessageBoxes.h"
-#include "platform/widgets/ShellOpen.h"
 #include "report/ReportWindow.h"
 #include "state/SafeStore.h"
+#include "widgets/ClickLabel.h"
+#include "widgets/MessageBoxes.h"
 
 namespace {
 

@@ -6,13 +6,13 @@
 #include <utility>
 
 #include "app/MainWindow.h"
-#include "platform/widgets/ActivityWatcher.h"
-#include "platform/widgets/ClipboardClearer.h"
-#include "platform/widgets/Commands.h"
-#include "platform/widgets/LoginManager.h"
-#include "platform/widgets/ProtectionClock.h"
-#include "platform/widgets/ScreenLockWatcher.h"
+#include "desktop/ActivityWatcher.h"
+#include "desktop/ClipboardClearer.h"
+#include "desktop/Clock.h"
+#include "desktop/LoginManager.h"
+#include "desktop/ScreenLockWatcher.h"
 #include "state/Backups.h"
+#include "widgets/Commands.h"
 
 namespace {
 

@@ -12,15 +12,15 @@
 
 #include "app/Locking.h"
 #include "app/MainWindow.h"
+#include "desktop/ShellOpen.h"
 #include "platform/AnsiText.h"
 #include "platform/MessageText.h"
-#include "platform/widgets/Anchors.h"
-#include "platform/widgets/ClickLabel.h"
-#include "platform/widgets/MessageBoxes.h"
-#include "platform/widgets/ShellOpen.h"
-#include "platform/widgets/StringGrid.h"
-#include "platform/widgets/SystemMetrics.h"
 #include "state/SafeStore.h"
+#include "widgets/Anchors.h"
+#include "widgets/ClickLabel.h"
+#include "widgets/MessageBoxes.h"
+#include "widgets/StringGrid.h"
+#include "widgets/SystemMetrics.h"
 
 namespace {
 

@@ -13,14 +13,14 @@
 #include "app/MainWindow.h"
 #include "crypto/Blowfish.h"
 #include "platform/AnsiText.h"
-#include "platform/widgets/Anchors.h"
-#include "platform/widgets/ClickLabel.h"
-#include "platform/widgets/Commands.h"
-#include "platform/widgets/MessageBoxes.h"
-#include "platform/widgets/Pictures.h"
-#include "platform/widgets/Shape.h"
-#include "platform/widgets/StringGrid.h"
-#include "platform/widgets/WidgetFactories.h"
+#include "widgets/Anchors.h"
+#include "widgets/ClickLabel.h"
+#include "widgets/Commands.h"
+#include "widgets/MessageBoxes.h"
+#include "widgets/Pictures.h"
+#include "widgets/Shape.h"
+#include "widgets/StringGrid.h"
+#include "widgets/WidgetFactories.h"
 
 namespace {
 

@@ -3,11 +3,11 @@
 #include <sys/prctl.h>
 #include <sys/resource.h>
 
-#include "platform/widgets/MessageBoxes.h"
 #include "state/ContainerKey.h"
 #include "state/DataFolderLock.h"
 #include "state/Rekey.h"
 #include "storage/QuillmarkFileAccessU.h"
+#include "widgets/MessageBoxes.h"
 
 bool ForbidCoreDumps() {
   const rlimit none{0, 0};

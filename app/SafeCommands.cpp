@@ -10,11 +10,11 @@
 #include "dialogs/PasswordDialog.h"
 #include "dialogs/SafeDialog.h"
 #include "platform/AnsiText.h"
-#include "platform/widgets/ClickLabel.h"
-#include "platform/widgets/MessageBoxes.h"
-#include "platform/widgets/StringGrid.h"
 #include "state/SafeStore.h"
 #include "state/SecretWipe.h"
+#include "widgets/ClickLabel.h"
+#include "widgets/MessageBoxes.h"
+#include "widgets/StringGrid.h"
 
 namespace {
 

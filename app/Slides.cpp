@@ -5,7 +5,7 @@
 #include <QObject>
 #include <cmath>
 
-#include "platform/widgets/UserInput.h"
+#include "desktop/UserInput.h"
 
 namespace {
 

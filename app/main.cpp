@@ -8,9 +8,9 @@
 #include "dialogs/AccountDialog.h"
 #include "dialogs/PasswordDialog.h"
 #include "dialogs/SafeDialog.h"
-#include "platform/widgets/Application.h"
 #include "report/ReportWindow.h"
 #include "state/DataFolderLock.h"
+#include "widgets/Application.h"
 
 int main(int argc, char** argv) {
   ForbidCoreDumps();

@@ -16,11 +16,9 @@
 #include "cli/GuiSettings.h"
 #include "cli/SafeAccess.h"
 #include "cli/TerminalText.h"
+#include "desktop/Clipboard.h"
 #include "platform/AnsiText.h"
 #include "state/QuillmarkUtilsU.h"
-#ifdef QMK_CLI_CLIPBOARD
-#include "platform/widgets/Clipboard.h"
-#endif
 
 namespace {
 
@@ -79,10 +77,6 @@ void HoldThenClear(const QByteArray& digest, int seconds) {
 }
 
 int RunClip(TCliContext&, const TArguments& arguments) {
-#ifndef QMK_CLI_CLIPBOARD
-  (void)arguments;
-  throw Failure("This build of quillmark-cli has no clipboard.");
-#else
   const int seconds = ClipboardSeconds(arguments);
   const bool userId = arguments.Has("user-id");
   const TDirectory directory;
@@ -107,7 +101,6 @@ int RunClip(TCliContext&, const TArguments& arguments) {
             << " to the clipboard; it is cleared in " << seconds << " seconds.\n";
   HoldThenClear(digest, seconds);
   return kExitSuccess;
-#endif
 }
 
 }  // namespace

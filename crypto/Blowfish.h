@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/Component.h"
+#include "crypto/Component.h"
 
 // Base of the block cipher components: keying, single blocks and two chained modes.
 class TQmk_blockcipher : public TComponent {

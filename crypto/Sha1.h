@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/Component.h"
+#include "crypto/Component.h"
 
 // Base of the hash components: start, feed, finish, clear, and feeding a text.
 class TQmk_hash : public TComponent {

@@ -11,14 +11,14 @@
 
 #include "dialogs/AccountChecks.h"
 #include "platform/AnsiText.h"
-#include "platform/widgets/Commands.h"
-#include "platform/widgets/DialogLayout.h"
-#include "platform/widgets/MessageBoxes.h"
-#include "platform/widgets/Pictures.h"
-#include "platform/widgets/StringGrid.h"
-#include "platform/widgets/WidgetFactories.h"
 #include "state/ApplicationState.h"
 #include "state/QuillmarkUtilsU.h"
+#include "widgets/Commands.h"
+#include "widgets/DialogLayout.h"
+#include "widgets/MessageBoxes.h"
+#include "widgets/Pictures.h"
+#include "widgets/StringGrid.h"
+#include "widgets/WidgetFactories.h"
 
 namespace {
 

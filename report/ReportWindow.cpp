@@ -14,16 +14,16 @@
 #include <QTextEdit>
 
 #include "platform/AnsiText.h"
-#include "platform/widgets/Anchors.h"
-#include "platform/widgets/Commands.h"
-#include "platform/widgets/DialogLayout.h"
-#include "platform/widgets/MessageBoxes.h"
-#include "platform/widgets/Pictures.h"
-#include "platform/widgets/WidgetFactories.h"
 #include "report/ReportDocument.h"
 #include "report/ReportPrinting.h"
 #include "state/ApplicationState.h"
 #include "state/QuillmarkUtilsU.h"
+#include "widgets/Anchors.h"
+#include "widgets/Commands.h"
+#include "widgets/DialogLayout.h"
+#include "widgets/MessageBoxes.h"
+#include "widgets/Pictures.h"
+#include "widgets/WidgetFactories.h"
 
 namespace {
 

@@ -1,18 +1,19 @@
 # Fails when a folder includes a header of a floor above it. The floors, lowest first:
-#   crypto < platform (Qt Core part) < storage < state < dialogs, report < app;
-#   platform/widgets serves the window floors; cli uses state and what lies below.
+#   crypto < platform < storage < state < desktop < widgets < dialogs, report < app;
+#   cli uses desktop, state and what lies below.
 # Run as: cmake -DROOT=<source folder> -P check_floors.cmake
-set(core "crypto/|platform/[^/]+$")
-set(allowed_crypto "crypto/|platform/Component\\.h$")
+set(core "crypto/|platform/")
+set(allowed_crypto "crypto/")
 set(allowed_platform "${core}")
-set(allowed_platform_widgets "platform/")
 set(allowed_storage "${core}|storage/")
 set(allowed_state "${core}|storage/|state/")
-set(allowed_cli "${core}|storage/|state/|cli/|platform/widgets/Clipboard[A-Za-z]*\\.h$")
-set(allowed_dialogs "crypto/|platform/|storage/|state/|dialogs/")
-set(allowed_report "crypto/|platform/|storage/|state/|report/")
+set(allowed_desktop "${core}|desktop/")
+set(allowed_widgets "${core}|widgets/")
+set(allowed_cli "${core}|storage/|state/|desktop/|cli/")
+set(allowed_dialogs "${core}|storage/|state/|desktop/|widgets/|dialogs/")
+set(allowed_report "${core}|storage/|state/|desktop/|widgets/|report/")
 
-set(floors crypto platform platform/widgets storage state cli dialogs report)
+set(floors crypto platform storage state desktop widgets cli dialogs report)
 set(failures "")
 foreach(floor ${floors})
   string(REPLACE "/" "_" key "${floor}")

@@ -27,9 +27,9 @@
 #include "dialogs/AccountDialog.h"
 #include "dialogs/PasswordDialog.h"
 #include "dialogs/SafeDialog.h"
-#include "platform/widgets/Application.h"
-#include "platform/widgets/StringGrid.h"
 #include "report/ReportWindow.h"
+#include "widgets/Application.h"
+#include "widgets/StringGrid.h"
 
 namespace {
 

@@ -29,9 +29,9 @@
 
 #include "BenchData.h"
 #include "bench/support/Ratios.h"
-#include "platform/widgets/Application.h"
 #include "report/ReportWindow.h"
 #include "state/ApplicationState.h"
+#include "widgets/Application.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "app/QuillmarkU.h"
 #include "dialogs/AccountDialog.h"
 #include "dialogs/PasswordDialog.h"
-#include "platform/widgets/StringGrid.h"
+#include "widgets/StringGrid.h"
 
 void TAccountsTest::SetUp() {
   TAppTest::SetUp();

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/widgets/ShellOpen.h"
+#include "desktop/ShellOpen.h"
 #include "storage/QuillmarkFileAccessU.h"
 #include "tests/support/AppTestSupport.h"
 

@@ -16,10 +16,10 @@
 
 #include "app/QuillmarkU.h"
 #include "dialogs/AccountDialog.h"
-#include "platform/widgets/ClickLabel.h"
-#include "platform/widgets/StringGrid.h"
 #include "report/ReportWindow.h"
 #include "tests/accounts/AccountsTestSupport.h"
+#include "widgets/ClickLabel.h"
+#include "widgets/StringGrid.h"
 
 namespace {
 

@@ -16,9 +16,9 @@
 #include "app/QuillmarkU.h"
 #include "dialogs/AccountDialog.h"
 #include "platform/AnsiText.h"
-#include "platform/widgets/StringGrid.h"
 #include "report/ReportWindow.h"
 #include "tests/accounts/AccountsTestSupport.h"
+#include "widgets/StringGrid.h"
 
 namespace {
 

@@ -13,8 +13,8 @@
 #include "app/QuillmarkU.h"
 #include "dialogs/PasswordDialog.h"
 #include "dialogs/SafeDialog.h"
-#include "platform/widgets/StringGrid.h"
 #include "tests/support/AppTestSupport.h"
+#include "widgets/StringGrid.h"
 
 namespace {
 

@@ -10,12 +10,12 @@
 #include <QtTest/QTest>
 
 #include "app/QuillmarkU.h"
-#include "platform/widgets/Anchors.h"
-#include "platform/widgets/ClickLabel.h"
-#include "platform/widgets/Shape.h"
-#include "platform/widgets/ShellOpen.h"
-#include "platform/widgets/StringGrid.h"
+#include "desktop/ShellOpen.h"
 #include "tests/support/AppTestSupport.h"
+#include "widgets/Anchors.h"
+#include "widgets/ClickLabel.h"
+#include "widgets/Shape.h"
+#include "widgets/StringGrid.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include "dialogs/PasswordDialog.h"
 #include "dialogs/SafeDialog.h"
 #include "platform/AnsiText.h"
-#include "platform/widgets/StringGrid.h"
 #include "tests/support/AppTestSupport.h"
+#include "widgets/StringGrid.h"
 
 namespace {
 

@@ -13,8 +13,8 @@
 #include "app/Locking.h"
 #include "app/QuillmarkU.h"
 #include "dialogs/PasswordDialog.h"
-#include "platform/widgets/StringGrid.h"
 #include "storage/QuillmarkFileAccessU.h"
+#include "widgets/StringGrid.h"
 
 void TProtectionsTest::SetUp() {
   TAppTest::SetUp();

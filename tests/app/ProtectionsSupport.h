@@ -7,8 +7,8 @@
 #include <QtGlobal>
 #include <memory>
 
-#include "platform/widgets/LoginManager.h"
-#include "platform/widgets/ProtectionClock.h"
+#include "desktop/Clock.h"
+#include "desktop/LoginManager.h"
 #include "tests/support/AppTestSupport.h"
 
 class TProtectionsTest : public TAppTest {

@@ -17,9 +17,9 @@
 #include "dialogs/AccountDialog.h"
 #include "dialogs/PasswordDialog.h"
 #include "dialogs/SafeDialog.h"
-#include "platform/widgets/StringGrid.h"
 #include "state/Backups.h"
 #include "tests/app/ProtectionsSupport.h"
+#include "widgets/StringGrid.h"
 
 namespace {
 

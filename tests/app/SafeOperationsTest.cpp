@@ -17,10 +17,10 @@
 #include "app/QuillmarkU.h"
 #include "dialogs/PasswordDialog.h"
 #include "dialogs/SafeDialog.h"
-#include "platform/widgets/ClickLabel.h"
-#include "platform/widgets/StringGrid.h"
 #include "state/QuillmarkUtilsU.h"
 #include "tests/support/AppTestSupport.h"
+#include "widgets/ClickLabel.h"
+#include "widgets/StringGrid.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 
 #include "app/QuillmarkU.h"
 #include "dialogs/PasswordDialog.h"
-#include "platform/widgets/StringGrid.h"
 #include "tests/support/AppTestSupport.h"
+#include "widgets/StringGrid.h"
 
 TEST_F(TAppTest, ScreenshotsOfTheMainWindow) {
   const QString folder = qEnvironmentVariable("QMK_SCREENSHOTS_DIR");

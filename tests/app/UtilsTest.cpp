@@ -5,9 +5,9 @@
 #include <QTimer>
 
 #include "app/QuillmarkU.h"
-#include "platform/widgets/WidgetFactories.h"
 #include "state/QuillmarkUtilsU.h"
 #include "tests/support/AppTestSupport.h"
+#include "widgets/WidgetFactories.h"
 
 TEST(PadRight, CutsOrPadsToTheWidth) {
   struct TCase {

@@ -13,10 +13,10 @@
 
 #include "app/QuillmarkU.h"
 #include "dialogs/AccountDialog.h"
-#include "platform/widgets/MessageBoxes.h"
-#include "platform/widgets/StringGrid.h"
-#include "platform/widgets/SystemMetrics.h"
 #include "tests/support/Records.h"
+#include "widgets/MessageBoxes.h"
+#include "widgets/StringGrid.h"
+#include "widgets/SystemMetrics.h"
 
 namespace {
 

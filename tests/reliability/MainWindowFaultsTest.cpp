@@ -18,12 +18,12 @@
 #include "dialogs/PasswordDialog.h"
 #include "dialogs/SafeDialog.h"
 #include "platform/AnsiText.h"
-#include "platform/widgets/StringGrid.h"
 #include "report/ReportWindow.h"
 #include "tests/reliability/FaultShim.h"
 #include "tests/reliability/Samples.h"
 #include "tests/support/AppTestSupport.h"
 #include "tests/support/DialogAnswer.h"
+#include "widgets/StringGrid.h"
 
 namespace {
 

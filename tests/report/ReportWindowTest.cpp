@@ -20,10 +20,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/widgets/MessageBoxes.h"
-#include "platform/widgets/SystemMetrics.h"
 #include "report/ReportWindow.h"
 #include "state/ApplicationState.h"
+#include "widgets/MessageBoxes.h"
+#include "widgets/SystemMetrics.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <QLocale>
 #include <QTemporaryDir>
 
 #include <string>
 
 #include "tests/support/Files.h"
+#include "tests/support/LocaleGuard.h"
 
 // Every test that touches files works in a temporary folder of its own.
 class StorageTest : public ::testing::Test {
@@ -24,15 +24,3 @@ class StorageTest : public ::testing::Test {
 std::string PlainTextOf(const std::string& path);
 // A container of the text under ContainerPassphrase, written by the reference.
 void WriteReferenceContainer(const std::string& path, const std::string& text);
-
-// Fixes the default locale for a test and restores the previous one.
-class TLocaleGuard {
- public:
-  explicit TLocaleGuard(const char* name) : previous_(QLocale()) {
-    QLocale::setDefault(QLocale(name));
-  }
-  ~TLocaleGuard() { QLocale::setDefault(previous_); }
-
- private:
-  QLocale previous_;
-};

@@ -17,10 +17,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/widgets/MessageBoxes.h"
 #include "storage/QuillmarkFileAccessU.h"
 #include "tests/support/DialogAnswer.h"
 #include "tests/support/Records.h"
+#include "widgets/MessageBoxes.h"
 
 struct TShownMessage {
   TMsgKind kind;

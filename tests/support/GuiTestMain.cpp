@@ -5,7 +5,7 @@
 
 #include <QtGlobal>
 
-#include "platform/widgets/Application.h"
+#include "widgets/Application.h"
 
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");

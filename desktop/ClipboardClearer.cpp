@@ -1,0 +1,102 @@
+#include "desktop/ClipboardClearer.h"
+
+#include <QClipboard>
+#include <QCryptographicHash>
+#include <QGuiApplication>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTimer>
+#include <cstring>
+
+#include "desktop/Clipboard.h"
+#include "desktop/Clock.h"
+
+namespace {
+
+// Often enough that a clearing is never much late, rarely enough to cost nothing.
+constexpr int kPollMs = 250;
+constexpr int kHelperTimeoutMs = 2000;
+
+QByteArray HashOf(QByteArray&& bytes) {
+  const QByteArray hash = QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
+  if (!bytes.isEmpty()) std::memset(bytes.data(), 0, static_cast<size_t>(bytes.size()));
+  return hash;
+}
+
+QByteArray HashOf(const QString& text) {
+  return HashOf(text.toUtf8());
+}
+
+bool OnWayland() {
+  return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
+
+// Runs a wl-clipboard helper; false when it is not installed or fails.
+bool RunWaylandHelper(const QString& program, const QStringList& arguments, QByteArray* output) {
+  const QString path = QStandardPaths::findExecutable(program);
+  if (path.isEmpty()) return false;
+  QProcess process;
+  process.start(path, arguments);
+  if (!process.waitForFinished(kHelperTimeoutMs)) {
+    process.kill();
+    process.waitForFinished();
+    return false;
+  }
+  if (output != nullptr) *output = process.readAllStandardOutput();
+  return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+}
+
+// The clipboard's text as hash. On Wayland an unfocused window may not see what
+// another program copied, so wl-paste reads it where it is installed.
+QByteArray CurrentClipboardHash() {
+  QByteArray pasted;
+  if (OnWayland() &&
+      RunWaylandHelper(QStringLiteral("wl-paste"), {QStringLiteral("--no-newline")}, &pasted)) {
+    return HashOf(std::move(pasted));
+  }
+  return HashOf(QGuiApplication::clipboard()->text(QClipboard::Clipboard));
+}
+
+}  // namespace
+
+TClipboardClearer::TClipboardClearer(QObject* parent) : QObject(parent) {
+  auto* timer = new QTimer(this);
+  timer->setInterval(kPollMs);
+  connect(timer, &QTimer::timeout, this, &TClipboardClearer::Poll);
+  timer->start();
+}
+
+TClipboardClearer::~TClipboardClearer() {
+  ClearIfOurs();
+}
+
+void TClipboardClearer::Copy(const QString& text, int seconds) {
+  CopySecretToClipboard(text);
+  hash_ = HashOf(text);
+  deadline_ = seconds > 0 ? ClockNow() + qint64{seconds} * 1000 : -1;
+}
+
+void TClipboardClearer::ClearIfOurs() {
+  if (!Waiting() || QGuiApplication::instance() == nullptr) return Forget();
+  if (ClipboardIsOurs()) {
+    QGuiApplication::clipboard()->clear(QClipboard::Clipboard);
+    // A Wayland session may not let an unfocused window clear the clipboard.
+    if (OnWayland() && ClipboardIsOurs()) {
+      RunWaylandHelper(QStringLiteral("wl-copy"), {QStringLiteral("--clear")}, nullptr);
+    }
+  }
+  Forget();
+}
+
+void TClipboardClearer::Poll() {
+  if (Waiting() && deadline_ >= 0 && ClockNow() >= deadline_) ClearIfOurs();
+}
+
+bool TClipboardClearer::ClipboardIsOurs() const {
+  return CurrentClipboardHash() == hash_;
+}
+
+void TClipboardClearer::Forget() {
+  hash_.clear();
+  deadline_ = -1;
+}

@@ -1,0 +1,85 @@
+#include "widgets/MessageBoxes.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QWidget>
+
+namespace {
+
+TMsgResponder& Responder() {
+  static TMsgResponder responder;
+  return responder;
+}
+
+// The window a box belongs to: the modal dialog or the window in use, else the program's
+// visible window (a stay-on-top one first). A box without one would open as a window of
+// its own, which a stay-on-top main window covers.
+QWidget* OwnerWindow() {
+  if (QWidget* modal = QApplication::activeModalWidget()) return modal;
+  if (QWidget* active = QApplication::activeWindow()) return active;
+  QWidget* owner = nullptr;
+  for (QWidget* window : QApplication::topLevelWidgets()) {
+    if (!window->isVisible() || !window->isWindow() || window->windowType() == Qt::Popup ||
+        window->windowType() == Qt::ToolTip) {
+      continue;
+    }
+    if (window->windowFlags().testFlag(Qt::WindowStaysOnTopHint)) return window;
+    if (owner == nullptr) owner = window;
+  }
+  return owner;
+}
+
+TMsgAnswer ShowRealBox(TMsgKind kind, const QString& text) {
+  QWidget* owner = OwnerWindow();
+  QMessageBox box(owner);
+  // A box of no window (before any is shown) must not open behind another program's
+  // window that stays on top.
+  if (owner == nullptr) box.setWindowFlag(Qt::WindowStaysOnTopHint);
+  box.setWindowTitle(QCoreApplication::applicationName());
+  box.setText(QString(text).remove(QLatin1Char('\r')));
+  box.setWindowModality(Qt::ApplicationModal);
+  switch (kind) {
+    case TMsgKind::Error:
+      box.setIcon(QMessageBox::Critical);
+      box.setStandardButtons(QMessageBox::Ok);
+      break;
+    case TMsgKind::Information:
+      box.setIcon(QMessageBox::Information);
+      box.setStandardButtons(QMessageBox::Ok);
+      break;
+    case TMsgKind::Confirmation:
+      box.setIcon(QMessageBox::Question);
+      box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+      box.setDefaultButton(QMessageBox::Yes);
+      box.setEscapeButton(QMessageBox::No);
+      break;
+  }
+  const int answer = box.exec();
+  if (kind != TMsgKind::Confirmation) return TMsgAnswer::Ok;
+  return answer == QMessageBox::Yes ? TMsgAnswer::Yes : TMsgAnswer::No;
+}
+
+TMsgAnswer Ask(TMsgKind kind, const QString& text) {
+  if (Responder()) return Responder()(kind, text);
+  return ShowRealBox(kind, text);
+}
+
+}  // namespace
+
+TMsgResponder SetMessageResponder(TMsgResponder responder) {
+  TMsgResponder previous = std::move(Responder());
+  Responder() = std::move(responder);
+  return previous;
+}
+
+void ShowErrorBox(const QString& text) {
+  Ask(TMsgKind::Error, text);
+}
+
+void ShowInformationBox(const QString& text) {
+  Ask(TMsgKind::Information, text);
+}
+
+bool ConfirmBox(const QString& text) {
+  return Ask(TMsgKind::Confirmation, text) == TMsgAnswer::Yes;
+}
