@@ -24,10 +24,9 @@ std::string RemoveAccountConfirmationText(const SAFEINFO& account) {
 
 }  // namespace
 
-// While a safe is open, the safe grid's row names it.
 std::string TfrmSafes::OpenedSafeFileName() const {
-  const SAFEENTRY* safe = SelectedSafe();
-  return safe != nullptr ? TrimText(safe->FileName) : std::string();
+  const auto& opened = OpenedSafe();
+  return opened ? opened->FileName : std::string();
 }
 
 bool TfrmSafes::RefuseWhenOpenedSafeProtected(const char* refusal) const {
@@ -60,20 +59,22 @@ void TfrmSafes::btnAddAccountClick() {
 
 void TfrmSafes::btnEditAccountClick() {
   if (RefuseWhenOpenedSafeProtected("Its accounts cannot be edited now.")) return;
-  if (SelectedAccount() == nullptr) return;
+  const auto edited = SelectedAccountIndex();
+  if (!edited) return;
   ShowAccountDialog(true);
   if (Locking->SafeLockedOrLocking()) return;
   Stored(StoreAccounts(OpenedSafeFileName()));
   ShowOpenedSafeInfo();
+  SelectAccountEntry(*edited);
   strgrdOpenedSafeClick();
 }
 
 void TfrmSafes::btnRemoveAccountClick() {
   if (RefuseWhenOpenedSafeProtected("Its accounts cannot be removed now.")) return;
-  const SAFEINFO* selected = SelectedAccount();
-  if (selected == nullptr) return;
-  if (!ConfirmBox(AnsiToQString(RemoveAccountConfirmationText(*selected)))) return;
-  AccountList.erase(AccountList.begin() + (selected - AccountList.data()));
+  const auto removed = SelectedAccountIndex();
+  if (!removed) return;
+  if (!ConfirmBox(AnsiToQString(RemoveAccountConfirmationText(AccountList[*removed])))) return;
+  AccountList.erase(AccountList.begin() + static_cast<std::ptrdiff_t>(*removed));
   ShowOpenedSafeInfo();
   strgrdOpenedSafeClick();
   Stored(StoreAccounts(OpenedSafeFileName()));

@@ -9,6 +9,7 @@
 #include <QPlainTextEdit>
 #include <QToolButton>
 #include <algorithm>
+#include <utility>
 
 #include "app/Locking.h"
 #include "app/MainWindow.h"
@@ -115,18 +116,29 @@ void TfrmSafes::ShowSafeInfo() {
     strgrdSafes->SetCell(1, 1, QString());
     return;
   }
+  safeRows_.ShowAll(SafeList.size());
   strgrdSafes->SetRowCount(n + 1);
   // Each row's texts are converted when the row is first shown.
-  strgrdSafes->SetRowTexts(1, n, [](int col, int row) {
-    const auto index = EntryIndex(row, SafeList.size());
-    if (!index) return QString();
+  strgrdSafes->SetRowTexts(1, n, [this](int col, int row) {
+    const auto index = safeRows_.EntryAt(row);
+    if (!index || *index >= SafeList.size()) return QString();
     const SAFEENTRY& safe = SafeList[*index];
     return AnsiToQString(col == 0 ? safe.SafeName.str() : safe.SafeOwner.str());
   });
 }
 
 void TfrmSafes::ShowOpenedSafeInfo() {
-  const int n = static_cast<int>(AccountList.size());
+  accountRows_.ShowAll(AccountList.size());
+  ListAccountRows();
+}
+
+void TfrmSafes::ShowAccounts(std::vector<std::size_t> entries) {
+  accountRows_.Show(std::move(entries));
+  ListAccountRows();
+}
+
+void TfrmSafes::ListAccountRows() {
+  const int n = static_cast<int>(accountRows_.Rows());
   btnEditAccount->setEnabled(n > 0);
   btnRemoveAccount->setEnabled(n > 0);
   if (n <= 0) {
@@ -134,9 +146,10 @@ void TfrmSafes::ShowOpenedSafeInfo() {
     strgrdOpenedSafe->SetCell(0, 1, QString());
   } else {
     strgrdOpenedSafe->SetRowCount(n + 1);
-    strgrdOpenedSafe->SetRowTexts(1, n, [](int, int row) {
-      const auto index = EntryIndex(row, AccountList.size());
-      return index ? AnsiToQString(AccountList[*index].Account) : QString();
+    strgrdOpenedSafe->SetRowTexts(1, n, [this](int, int row) {
+      const auto index = accountRows_.EntryAt(row);
+      return index && *index < AccountList.size() ? AnsiToQString(AccountList[*index].Account)
+                                                  : QString();
     });
   }
   strgrdOpenedSafe->show();
@@ -206,12 +219,16 @@ void TfrmSafes::lblSiteClick() {
   ShellOpenUrl(lblSite->text());
 }
 
-int TfrmSafes::SafeRow() const {
-  return strgrdSafes->Row();
+std::optional<std::size_t> TfrmSafes::SelectedSafeEntry() const {
+  return safeRows_.EntryAt(strgrdSafes->Row());
 }
 
-int TfrmSafes::AccountRow() const {
-  return strgrdOpenedSafe->Row();
+std::optional<std::size_t> TfrmSafes::SelectedAccountEntry() const {
+  return accountRows_.EntryAt(strgrdOpenedSafe->Row());
+}
+
+void TfrmSafes::SelectAccountEntry(std::size_t entry) {
+  if (const auto row = accountRows_.RowOf(entry)) strgrdOpenedSafe->SetRow(*row);
 }
 
 void TfrmSafes::RedrawFromState() {

@@ -8,7 +8,9 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "app/EntryRows.h"
 #include "app/Slides.h"
 #include "app/Windows.h"
 #include "platform/Component.h"
@@ -90,14 +92,17 @@ class TfrmSafes : public QWidget, public TComponent, public TSelectionSource {
   void ShowSafeInfo();
   // Lists AccountList in the account grid and focuses it.
   void ShowOpenedSafeInfo();
+  // Lists these entries of AccountList, in this order, in the account grid and focuses
+  // it: a view that hides or reorders accounts. ShowOpenedSafeInfo lists them all.
+  void ShowAccounts(std::vector<std::size_t> entries);
 
   // The window's size with its frame and caption, where the window system gives
   // one; otherwise the client size plus the frame metrics.
   QSize OuterSize() const;
 
-  // The grids' current rows: what the application's selection names.
-  int SafeRow() const override;
-  int AccountRow() const override;
+  // The entries that the grids' current rows show: what the application's selection names.
+  std::optional<std::size_t> SelectedSafeEntry() const override;
+  std::optional<std::size_t> SelectedAccountEntry() const override;
 
   // Shows the application's state again after a command, whatever it did.
   void RedrawFromState();
@@ -142,11 +147,19 @@ class TfrmSafes : public QWidget, public TComponent, public TSelectionSource {
   void SlideSafeListAway();
   void SlideSafeListBack();
   void ShowAccountDialog(bool editMode);
+  // Fills the account grid with the rows accountRows_ names.
+  void ListAccountRows();
   void ShowEmptySafeDetails();
   void ShowAccountDetails(const SAFEINFO& account);
 
+  // Makes the row that shows entry the account grid's current row, where it is shown.
+  void SelectAccountEntry(std::size_t entry);
+
   // The settings as read at start; those without a control are written back unchanged.
   TSettings settings_;
+  // Which entry each row of the safe grid and of the account grid shows.
+  TEntryRows safeRows_;
+  TEntryRows accountRows_;
 };
 
 // The maker's web and mail addresses shown in the window.

@@ -21,7 +21,7 @@ namespace {
 // Shows the password dialog for the selected safe; true when the right password was typed.
 bool VerifySelectedSafePassword() {
   PasswordVerified = false;
-  if (frmPasswordVerify == nullptr || SelectedSafe() == nullptr) return false;
+  if (frmPasswordVerify == nullptr || !SelectedSafeIndex()) return false;
   frmPasswordVerify->exec();
   return PasswordVerified;
 }
@@ -56,15 +56,16 @@ bool TfrmSafes::RefuseWhenSafesFileProtected() const {
 }
 
 void TfrmSafes::btnOpenSafeClick() {
+  const auto chosen = SelectedSafeIndex();
+  if (!chosen) return;
   // A file name that leaves the data folder came from a damaged directory: refuse it.
-  if (const SAFEENTRY* selected = SelectedSafe();
-      selected != nullptr && !IsUsableSafeFileName(selected->FileName)) {
-    ShowErrorBox(AnsiToQString(SafeFileProtectionReason(selected->FileName)) +
+  if (const std::string& fileName = SafeList[*chosen].FileName; !IsUsableSafeFileName(fileName)) {
+    ShowErrorBox(AnsiToQString(SafeFileProtectionReason(fileName)) +
                  QStringLiteral(" The safe cannot be opened."));
     return;
   }
-  if (!VerifySelectedSafePassword()) return;
-  const SAFEENTRY safe = *SelectedSafe();
+  if (!VerifySelectedSafePassword() || *chosen >= SafeList.size()) return;
+  const SAFEENTRY safe = SafeList[*chosen];
 
   // Nothing of a safe opened before may show while the panel is revealed.
   strgrdOpenedSafe->hide();
@@ -166,20 +167,17 @@ void TfrmSafes::btnEditSafeClick() {
 
 void TfrmSafes::btnRemoveSafeClick() {
   if (RefuseWhenSafesFileProtected()) return;
-  const int row = strgrdSafes->Row();
-  const SAFEENTRY* selected = SelectedSafe();
-  if (selected == nullptr) return;
+  // The entry as it was chosen before the password dialog.
+  const auto chosen = SelectedSafeIndex();
+  if (!chosen) return;
+  const std::size_t index = *chosen;
   // Deleting a file that could not be read would lose the most; refuse it.
-  if (IsSafeFileProtected(selected->FileName)) {
-    ShowErrorBox(AnsiToQString(SafeFileProtectionReason(selected->FileName)) +
+  if (IsSafeFileProtected(SafeList[index].FileName)) {
+    ShowErrorBox(AnsiToQString(SafeFileProtectionReason(SafeList[index].FileName)) +
                  QStringLiteral(" The safe cannot be destroyed now."));
     return;
   }
-  if (!VerifySelectedSafePassword()) return;
-  // The row as it was before the password dialog: the entry the user chose.
-  const auto chosen = EntryIndex(row, SafeList.size());
-  if (!chosen) return;
-  const std::size_t index = *chosen;
+  if (!VerifySelectedSafePassword() || index >= SafeList.size()) return;
   if (!ConfirmBox(AnsiToQString(DestroyConfirmationText(SafeList[index])))) return;
 
   const std::string fileName = TrimText(SafeList[index].FileName);

@@ -86,11 +86,12 @@ void TfrmAddAccount::showEvent(QShowEvent* event) {
 
 void TfrmAddAccount::FormShow() {
   CentreOnScreen(this);
+  edited_ = EditAccountMode ? SelectedAccountIndex() : std::nullopt;
   if (EditAccountMode) {
     setWindowTitle(QStringLiteral("Edit account information"));
     btnAddAccount->setText(QStringLiteral("Edit account"));
     btnAddAccount->setIcon(QIcon(QStringLiteral(":/pictures/editaccount.png")));
-    const SAFEINFO shown = SelectedAccount() != nullptr ? *SelectedAccount() : SAFEINFO();
+    const SAFEINFO shown = edited_ ? AccountList[*edited_] : SAFEINFO();
     ShowStoredText(edtAccount, shown.Account, kAccountMaxLength);
     ShowStoredText(edtUserid, shown.UserId, kUserIdMaxLength);
     ShowStoredText(edtPassw, shown.Password, kPasswordMaxLength);
@@ -118,11 +119,11 @@ void TfrmAddAccount::btnAddAccountClick() {
   }
   SAFEINFO* target = nullptr;
   if (EditAccountMode) {
-    target = SelectedAccount();
-    if (target == nullptr) {  // nothing selected to edit: store nothing
+    if (!edited_ || *edited_ >= AccountList.size()) {  // nothing selected to edit: store nothing
       reject();
       return;
     }
+    target = &AccountList[*edited_];
   } else {
     target = &AccountList.emplace_back();
   }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QDialog>
+#include <cstddef>
+#include <optional>
 
 class QLabel;
 class QLineEdit;
@@ -8,8 +10,9 @@ class QPushButton;
 class QShowEvent;
 
 // The modal window that adds an account to the opened safe or changes the
-// selected one. It works on AccountList in place and writes no file: the main
-// window writes the safe after the dialog has closed.
+// selected one: the entry of AccountList selected when it is shown. It works on
+// AccountList in place and writes no file: the main window writes the safe after
+// the dialog has closed.
 class TfrmAddAccount : public QDialog {
   Q_OBJECT
  public:
@@ -35,4 +38,7 @@ class TfrmAddAccount : public QDialog {
 
  private:
   void FormShow();
+
+  // The entry of AccountList being edited, from the selection as the dialog is shown.
+  std::optional<std::size_t> edited_;
 };

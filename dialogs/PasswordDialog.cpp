@@ -79,7 +79,8 @@ void TfrmPasswordVerify::showEvent(QShowEvent* event) {
 }
 
 void TfrmPasswordVerify::FormShow() {
-  const SAFEENTRY* safe = SelectedSafe();
+  safe_ = SelectedSafeIndex();
+  const SAFEENTRY* safe = safe_ ? &SafeList[*safe_] : nullptr;
   lblSafe2Check->setText(safe != nullptr ? AnsiToQString(TrimText(safe->SafeName)) : QString());
   edtSafePassword->clear();
   lblWrongPassword->clear();
@@ -87,7 +88,7 @@ void TfrmPasswordVerify::FormShow() {
 }
 
 void TfrmPasswordVerify::btnVerifyClick() {
-  const SAFEENTRY* safe = SelectedSafe();
+  const SAFEENTRY* safe = safe_ && *safe_ < SafeList.size() ? &SafeList[*safe_] : nullptr;
   if (safe != nullptr && SafePasswordMatches(edtSafePassword->text(), safe->SafePassword)) {
     PasswordVerified = true;
     accept();

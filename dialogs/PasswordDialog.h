@@ -2,6 +2,8 @@
 
 #include <QDialog>
 #include <QString>
+#include <cstddef>
+#include <optional>
 #include <string>
 
 #include "state/SafePassword.h"
@@ -11,8 +13,8 @@ class QLineEdit;
 class QPushButton;
 class QShowEvent;
 
-// Asks for the password of the safe selected in the main window's safe grid and
-// sets PasswordVerified when it was typed correctly. Touches nothing else.
+// Asks for the password of the selected safe (the entry selected when it is shown)
+// and sets PasswordVerified when it was typed correctly. Touches nothing else.
 class TfrmPasswordVerify : public QDialog {
   Q_OBJECT
  public:
@@ -34,4 +36,7 @@ class TfrmPasswordVerify : public QDialog {
 
  private:
   void FormShow();
+
+  // The entry of SafeList whose password is asked, from the selection as the dialog is shown.
+  std::optional<std::size_t> safe_;
 };

@@ -140,7 +140,8 @@ void TfrmAddSafe::showEvent(QShowEvent* event) {
 }
 
 void TfrmAddSafe::FormShow() {
-  const SAFEENTRY* safe = EditSafeMode ? SelectedSafe() : nullptr;
+  edited_ = EditSafeMode ? SelectedSafeIndex() : std::nullopt;
+  const SAFEENTRY* safe = edited_ ? &SafeList[*edited_] : nullptr;
   if (!EditSafeMode) {
     setWindowTitle(QStringLiteral("Add a new safe"));
     btnAddSafe->setText(QStringLiteral("Add safe"));
@@ -172,8 +173,8 @@ void TfrmAddSafe::btnAddSafeClick() {
     SafeList.emplace_back();
     target = &SafeList.back();
   } else {
-    target = SelectedSafe();
-    if (target == nullptr) return;
+    if (!edited_ || *edited_ >= SafeList.size()) return;
+    target = &SafeList[*edited_];
     fileName = target->FileName;
   }
 

@@ -2,6 +2,7 @@
 
 #include <QDialog>
 #include <QString>
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <string>
@@ -40,7 +41,8 @@ std::string NewSafeFileName(const QUILLMARKSARRAY& safes,
                             const TLetterSource& letters);
 
 // The modal window that adds a safe to SafeList or changes the selected one
-// (EditSafeMode). It writes no file: the main window writes the directory.
+// (EditSafeMode): the entry selected when it is shown. It writes no file: the main
+// window writes the directory.
 class TfrmAddSafe : public QDialog {
   Q_OBJECT
  public:
@@ -64,4 +66,7 @@ class TfrmAddSafe : public QDialog {
 
  private:
   void FormShow();
+
+  // The entry of SafeList being edited, from the selection as the dialog is shown.
+  std::optional<std::size_t> edited_;
 };

@@ -20,6 +20,12 @@ const TSelectionSource*& Selection() {
   return source;
 }
 
+// index when a list of that many entries holds it.
+std::optional<std::size_t> InList(std::optional<std::size_t> index, std::size_t entries) {
+  if (!index || *index >= entries) return std::nullopt;
+  return index;
+}
+
 std::optional<TOpenedSafe>& Opened() {
   static std::optional<TOpenedSafe> opened;
   return opened;
@@ -34,26 +40,29 @@ std::string PadRight(const std::string& text, int width) {
   return padded;
 }
 
-std::optional<std::size_t> EntryIndex(int row, std::size_t entries) {
-  if (row < 1 || static_cast<std::size_t>(row - 1) >= entries) return std::nullopt;
-  return static_cast<std::size_t>(row - 1);
-}
-
 const TSelectionSource* SetSelectionSource(const TSelectionSource* source) {
   const TSelectionSource* previous = Selection();
   Selection() = source;
   return previous;
 }
 
+std::optional<std::size_t> SelectedSafeIndex() {
+  if (Selection() == nullptr) return std::nullopt;
+  return InList(Selection()->SelectedSafeEntry(), SafeList.size());
+}
+
+std::optional<std::size_t> SelectedAccountIndex() {
+  if (Selection() == nullptr) return std::nullopt;
+  return InList(Selection()->SelectedAccountEntry(), AccountList.size());
+}
+
 SAFEENTRY* SelectedSafe() {
-  if (Selection() == nullptr) return nullptr;
-  const auto index = EntryIndex(Selection()->SafeRow(), SafeList.size());
+  const auto index = SelectedSafeIndex();
   return index ? &SafeList[*index] : nullptr;
 }
 
 SAFEINFO* SelectedAccount() {
-  if (Selection() == nullptr) return nullptr;
-  const auto index = EntryIndex(Selection()->AccountRow(), AccountList.size());
+  const auto index = SelectedAccountIndex();
   return index ? &AccountList[*index] : nullptr;
 }
 

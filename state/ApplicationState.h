@@ -25,22 +25,24 @@ inline constexpr const char* SafesFileName = "QMKSAFES.DAT";
 std::string PadRight(const std::string& text, int width);
 
 // ---- The selection ----
-// Both grids show their list's entry i in row i + 1, under the header row.
+// The selection names entries of SafeList and AccountList, never rows: which entry a
+// row shows, and which entries a view shows at all, is the main window's business.
 
-// The index of the entry that row shows in a list of that many entries, or none.
-std::optional<std::size_t> EntryIndex(int row, std::size_t entries);
-
-// Where the selected rows come from: the main window's grids.
+// Where the selection comes from: the main window, from what its grids show.
 class TSelectionSource {
  public:
   virtual ~TSelectionSource() = default;
-  virtual int SafeRow() const = 0;     // the safe grid's current row
-  virtual int AccountRow() const = 0;  // the account grid's current row
+  virtual std::optional<std::size_t> SelectedSafeEntry() const = 0;     // index into SafeList
+  virtual std::optional<std::size_t> SelectedAccountEntry() const = 0;  // index into AccountList
 };
 // Replaces the source of the selection (nullptr: nothing is selected); returns the previous.
 const TSelectionSource* SetSelectionSource(const TSelectionSource* source);
 
-// The safe and the account that the selection names, or none.
+// The index of the selected safe and of the selected account, or none when nothing is
+// selected or the index lies past the end of its list.
+std::optional<std::size_t> SelectedSafeIndex();
+std::optional<std::size_t> SelectedAccountIndex();
+// The entries those indexes name, or nullptr.
 SAFEENTRY* SelectedSafe();
 SAFEINFO* SelectedAccount();
 
