@@ -12,7 +12,7 @@
 
 #include "app/QuillmarkU.h"
 #include "dialogs/AccountDialog.h"
-#include "platform/widgets/StringGrid.h"
+#include "widgets/StringGrid.h"
 #include "tests/accounts/AccountsTestSupport.h"
 
 namespace {
