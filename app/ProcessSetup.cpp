@@ -3,6 +3,9 @@
 #include <sys/prctl.h>
 #include <sys/resource.h>
 
+#include <cstdio>
+
+#include "desktop/ShowRequests.h"
 #include "state/ContainerKey.h"
 #include "state/DataFolderLock.h"
 #include "state/Rekey.h"
@@ -20,18 +23,27 @@ void TakeContainerPassphrase() {
   (void)ContainerPassphrase();
 }
 
-bool ClaimDataFolder(TDataFolderLock& lock, const QString& folder) {
+QString ShownElsewhereLine(const QString& folder) {
+  return QStringLiteral("Quillmark already runs in the folder %1: its window is now in front.")
+      .arg(folder);
+}
+
+TFolderClaim ClaimDataFolder(TDataFolderLock& lock, const QString& folder, int answerMs) {
   const QString ending =
       QStringLiteral("\n\nQuillmark ends now without changing anything in that folder.");
   if (!lock.TryLock()) {
+    if (AskRunningProgramToShow(folder, answerMs)) {
+      std::fprintf(stderr, "%s\n", qPrintable(ShownElsewhereLine(folder)));
+      return TFolderClaim::ShownElsewhere;
+    }
     ShowErrorBox(lock.Message() + ending);
-    return false;
+    return TFolderClaim::Refused;
   }
   if (RekeyUnfinished(folder)) {
     ShowErrorBox(RekeyUnfinishedMessage(folder) + ending);
-    return false;
+    return TFolderClaim::Refused;
   }
-  return true;
+  return TFolderClaim::Claimed;
 }
 
 void LoadPassphraseSetting() {

@@ -15,12 +15,22 @@ void TakeContainerPassphrase();
 
 class TDataFolderLock;
 
+// How a start in a data folder goes on.
+enum class TFolderClaim {
+  Claimed,         // the lock is this program's
+  ShownElsewhere,  // the program that holds the folder brought its window to the front
+  Refused,         // the user was told why not; the program ends without touching a file
+};
+
 // Takes the data folder's lock, so that no second Quillmark writes there meanwhile, and
 // makes sure no move to another container passphrase was left half done there. When
-// another program holds the folder, or such a move is unfinished, the user is told (which
-// program; how to finish the move) and false is returned: the program then ends without
-// touching any file.
-bool ClaimDataFolder(TDataFolderLock& lock, const QString& folder);
+// another Quillmark holds the folder, it is asked to bring its window to the front (one
+// line on standard error says so); when it does not answer within answerMs, or another
+// program holds the folder, or such a move is unfinished, the user is told (which program;
+// how to finish the move) in a box that stays on top.
+TFolderClaim ClaimDataFolder(TDataFolderLock& lock, const QString& folder, int answerMs = 2000);
+// The line on standard error when the running program was asked to show its window.
+QString ShownElsewhereLine(const QString& folder);
 
 // Where the container passphrase comes from, now that the application object exists: the
 // environment (already read), else the desktop's keyring, else the built-in default.

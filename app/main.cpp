@@ -5,12 +5,14 @@
 
 #include "app/MainWindow.h"
 #include "app/ProcessSetup.h"
+#include "desktop/ShowRequests.h"
 #include "dialogs/AccountDialog.h"
 #include "dialogs/PasswordDialog.h"
 #include "dialogs/SafeDialog.h"
 #include "report/ReportWindow.h"
 #include "state/DataFolderLock.h"
 #include "widgets/Application.h"
+#include "widgets/BringToFront.h"
 
 int main(int argc, char** argv) {
   ForbidCoreDumps();
@@ -20,7 +22,15 @@ int main(int argc, char** argv) {
   LoadPassphraseSetting();
   // The data folder is the current one; a second Quillmark there would lose safes.
   TDataFolderLock folderLock(QDir::currentPath());
-  if (!ClaimDataFolder(folderLock, QDir::currentPath())) return 1;
+  // A second start there shows the running window instead.
+  switch (ClaimDataFolder(folderLock, QDir::currentPath())) {
+    case TFolderClaim::Claimed:
+      break;
+    case TFolderClaim::ShownElsewhere:
+      return 0;
+    case TFolderClaim::Refused:
+      return 1;
+  }
 
   // Created hidden, in this order; the dialogs belong to the main window, so
   // that they open above it also while it stays on top.
@@ -30,6 +40,7 @@ int main(int argc, char** argv) {
   frmAddSafe = new TfrmAddSafe(frmSafes);
   frmAddAccount = new TfrmAddAccount(frmSafes);
   frmReport = new TfrmReport(frmSafes);
+  const TShowRequests showRequests(QDir::currentPath(), [] { BringWindowToFront(frmSafes); });
 
   frmSafes->show();
   const int result = application.exec();

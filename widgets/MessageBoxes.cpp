@@ -32,12 +32,13 @@ QWidget* OwnerWindow() {
 TMsgAnswer ShowRealBox(TMsgKind kind, const QString& text) {
   QWidget* owner = OwnerWindow();
   QMessageBox box(owner);
+  box.setWindowTitle(QCoreApplication::applicationName());
+  box.setText(QString(text).remove(QLatin1Char('\r')));
+  // Before the flag below: the box's modality sets its window flags anew.
+  box.setWindowModality(Qt::ApplicationModal);
   // A box of no window (before any is shown) must not open behind another program's
   // window that stays on top.
   if (owner == nullptr) box.setWindowFlag(Qt::WindowStaysOnTopHint);
-  box.setWindowTitle(QCoreApplication::applicationName());
-  box.setText(QString(text).remove(QLatin1Char('\r')));
-  box.setWindowModality(Qt::ApplicationModal);
   switch (kind) {
     case TMsgKind::Error:
       box.setIcon(QMessageBox::Critical);

@@ -5,14 +5,23 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QThread>
+#include <QWidget>
+#include <atomic>
+#include <string>
+#include <thread>
 
 #include "app/ProcessSetup.h"
+#include "app/MainWindow.h"
+#include "desktop/ShowRequests.h"
 #include "state/DataFolderLock.h"
 #include "state/Rekey.h"
 #include "tests/support/AppTestSupport.h"
+#include "widgets/BringToFront.h"
 
 namespace {
 
@@ -33,11 +42,11 @@ TEST_F(TStartUpTest, ASecondProgramIsToldWhoHoldsTheFolderAndChangesNothing) {
   }
 
   TDataFolderLock second(folder);
-  const bool claimed = ClaimDataFolder(second, folder);
+  const TFolderClaim claim = ClaimDataFolder(second, folder);
   kill(first, SIGKILL);
   waitpid(first, nullptr, 0);
 
-  EXPECT_FALSE(claimed);
+  EXPECT_EQ(claim, TFolderClaim::Refused) << "a program that does not listen is no Quillmark";
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_EQ(messages[0].kind, TMsgKind::Error);
   EXPECT_TRUE(messages[0].text.contains(QString::number(first))) << "the holder is named";
@@ -46,8 +55,70 @@ TEST_F(TStartUpTest, ASecondProgramIsToldWhoHoldsTheFolderAndChangesNothing) {
   // The first program was killed: its lock holds nobody back.
   messages.clear();
   TDataFolderLock next(folder);
-  EXPECT_TRUE(ClaimDataFolder(next, folder));
+  EXPECT_EQ(ClaimDataFolder(next, folder), TFolderClaim::Claimed);
   EXPECT_TRUE(messages.empty());
+}
+
+// The running program's window, minimised and behind another one, comes to the front; the
+// second start says so on standard error only and shows no box.
+TEST_F(TStartUpTest, ASecondStartBringsTheRunningWindowToTheFrontAndEndsWithOneLine) {
+  StartAndShow();
+  const QString folder = QDir::currentPath();
+  TDataFolderLock first(folder);
+  ASSERT_TRUE(first.TryLock());
+  const TShowRequests requests(folder, [] { BringWindowToFront(frmSafes); });
+  ASSERT_TRUE(requests.IsListening());
+  QWidget other;
+  other.show();
+  other.activateWindow();
+  frmSafes->showMinimized();
+  QCoreApplication::processEvents();
+  ASSERT_NE(QApplication::activeWindow(), frmSafes);
+
+  // The second start waits for its answer, which the first gives from its event loop.
+  TDataFolderLock second(folder);
+  std::atomic<bool> done{false};
+  TFolderClaim claim = TFolderClaim::Claimed;
+  testing::internal::CaptureStderr();
+  std::thread start([&] {
+    claim = ClaimDataFolder(second, folder);
+    done = true;
+  });
+  while (!done) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  start.join();
+  const std::string said = testing::internal::GetCapturedStderr();
+  QCoreApplication::processEvents();
+
+  EXPECT_EQ(claim, TFolderClaim::ShownElsewhere);
+  // Once, at the end (the test's own window system may warn that it cannot raise a window).
+  const std::string line = ShownElsewhereLine(folder).toStdString() + "\n";
+  EXPECT_EQ(said.find(line) + line.size(), said.size()) << said;
+  EXPECT_TRUE(messages.empty());
+  EXPECT_FALSE(second.IsLocked());
+  EXPECT_FALSE(frmSafes->isMinimized());
+  EXPECT_EQ(QApplication::activeWindow(), frmSafes);
+}
+
+// A running program that hangs (its event loop stopped, as here) answers nothing: after the
+// short wait the second start tells who holds the folder, as when nobody listens.
+TEST_F(TStartUpTest, ASecondStartWhoseRunningProgramHangsSaysTheFolderIsInUse) {
+  const QString folder = QDir::currentPath();
+  TDataFolderLock first(folder);
+  ASSERT_TRUE(first.TryLock());
+  int shown = 0;
+  const TShowRequests requests(folder, [&shown] { ++shown; });
+  ASSERT_TRUE(requests.IsListening());
+
+  TDataFolderLock second(folder);
+  QElapsedTimer waited;
+  waited.start();
+  EXPECT_EQ(ClaimDataFolder(second, folder, 300), TFolderClaim::Refused);
+  EXPECT_GE(waited.elapsed(), 300);
+  EXPECT_LT(waited.elapsed(), 2000);
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0].kind, TMsgKind::Error);
+  EXPECT_TRUE(messages[0].text.contains(QStringLiteral("is in use by")));
+  EXPECT_EQ(shown, 0);
 }
 
 TEST_F(TStartUpTest, AnUnfinishedMoveToAnotherPassphraseStopsTheStartWithHowToFinishIt) {
@@ -55,7 +126,7 @@ TEST_F(TStartUpTest, AnUnfinishedMoveToAnotherPassphraseStopsTheStartWithHowToFi
   WriteBytes(QString::fromLatin1(RekeyJournalName), "QMKSAFES.DAT\n");
   ASSERT_TRUE(RekeyUnfinished(QDir::currentPath()));
   TDataFolderLock lock(QDir::currentPath());
-  EXPECT_FALSE(ClaimDataFolder(lock, QDir::currentPath()));
+  EXPECT_EQ(ClaimDataFolder(lock, QDir::currentPath()), TFolderClaim::Refused);
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_EQ(messages[0].text.left(40), RekeyUnfinishedMessage(QDir::currentPath()).left(40));
 }

@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
 # Every box is seen: on a real X display with a window manager (Xvfb and openbox), with
 # "Always stay on top" ticked (the default), the confirmation of Destroy safe lies above
-# the main window and belongs to it; and a second Quillmark started in the same data
-# folder says that the folder is in use (in a box of its own, which the window manager
-# may open under the focused window of the first), ends with status 1 and changes no file.
+# the main window and belongs to it. A second Quillmark started in the same data folder
+# brings the first one's window to the front and makes it the active window, says so in
+# one line on standard error and ends with status 0, even when a Quillmark of another
+# folder covers it; only when the first one does not answer (it is stopped) does the
+# second say that the folder is in use, in a box on top of every window, and end with
+# status 1. No data file changes.
 #
 # Usage: tests/display/stacking_test.sh [build folder]   (default: build/)
 # The screenshots are kept in <build folder>/display/.
@@ -40,6 +43,9 @@ wait_box_on_top() {
 }
 
 mkdir "$work/prog" "$work/data"
+# A session's private runtime folder, where the programs meet.
+mkdir -m 0700 "$work/runtime"
+export XDG_RUNTIME_DIR="$work/runtime"
 cp "$build/app/quillmark" "$work/prog/quillmark"
 "$build/tests/app/qmk_make_display_safe" "$work/data" "ann" "s3cret"
 before=$(sha256sum "$work/data/QMKSAFES.DAT" "$work/data/QMKDISPL.DAT")
@@ -72,17 +78,48 @@ for _ in $(seq 50); do
   sleep 0.1
 done
 
-echo "== a second Quillmark in the same folder is refused and changes nothing"
+echo "== a second Quillmark in the same folder brings the first one's window to the front"
+mkdir "$work/other"
+(cd "$work/other" && exec "$work/prog/quillmark") &
+other_pid=$!
+pids+=("$other_pid")
+other=$(timeout 20 xdotool search --sync --onlyvisible --all --pid "$other_pid" --name "^$title\$" | head -n 1)
+[ -n "$other" ] || fail "no window of the Quillmark in another folder"
+xdotool windowactivate --sync "$other"
+for _ in $(seq 50); do
+  [ $(($(topmost))) -eq $((other)) ] && break
+  sleep 0.1
+done
+[ $(($(xdotool getactivewindow))) -eq $((other)) ] || fail "the other folder's window is not active"
+status=0
+(cd "$work/data" && exec timeout 20 "$work/prog/quillmark") 2>"$work/second.err" || status=$?
+[ "$status" -eq 0 ] || fail "the second program ended with status $status, not 0"
+grep -q "already runs in the folder" "$work/second.err" || fail "the second program said: $(cat "$work/second.err")"
+[ "$(wc -l <"$work/second.err")" -eq 1 ] || fail "more than one line: $(cat "$work/second.err")"
+for _ in $(seq 50); do
+  [ $(($(xdotool getactivewindow))) -eq $((main)) ] && break
+  sleep 0.1
+done
+import -window root "$shots/screen-second-start.png"
+[ $(($(xdotool getactivewindow))) -eq $((main)) ] || fail "the first program's window is not active"
+[ $(($(topmost))) -eq $((main)) ] || fail "the first program's window is not in front"
+active=$(xprop -root _NET_ACTIVE_WINDOW | sed 's/.*# //')
+[ $((active)) -eq $((main)) ] || fail "_NET_ACTIVE_WINDOW is $active, not the first program's"
+
+echo "== a second Quillmark whose first one does not answer says so in a box on top"
+kill -STOP "$pid"
 (cd "$work/data" && exec "$work/prog/quillmark") &
 second=$!
 pids+=("$second")
-# Its box, found among the second program's windows; the window manager may keep a new
-# program's window under the focused one, so it is brought to the front as a user would.
-refusal=$(timeout 20 xdotool search --sync --onlyvisible --pid "$second" --name "^$title\$" | head -n 1)
+refusal=$(timeout 20 xdotool search --sync --onlyvisible --all --pid "$second" --name "^$title\$" | head -n 1)
 [ -n "$refusal" ] || fail "the second program showed no box"
-xdotool windowactivate --sync "$refusal"
-sleep 0.5
+for _ in $(seq 50); do
+  [ $(($(topmost))) -eq $((refusal)) ] && break
+  sleep 0.1
+done
 import -window root "$shots/screen-folder-in-use.png"
+[ $(($(topmost))) -eq $((refusal)) ] || fail "the box of the second program is not on top"
+[ $(($(xdotool getactivewindow))) -eq $((refusal)) ] || fail "the box of the second program is not active"
 xdotool key --clearmodifiers Return  # OK, to the box that has the focus
 for _ in $(seq 100); do
   kill -0 "$second" 2>/dev/null || break
@@ -91,9 +128,10 @@ done
 status=0
 wait "$second" || status=$?
 [ "$status" -eq 1 ] || fail "the second program ended with status $status, not 1"
+kill -CONT "$pid"
 kill -0 "$pid" 2>/dev/null || fail "the first program ended"
 xdotool windowactivate --sync "$main" key --clearmodifiers alt+F4
 wait "$pid" || fail "the first program ended with status $?"
 after=$(sha256sum "$work/data/QMKSAFES.DAT" "$work/data/QMKDISPL.DAT")
 [ "$before" = "$after" ] || fail "a data file changed"
-echo "PASS: boxes above the window that stays on top; one program per data folder"
+echo "PASS: boxes above the window that stays on top; a second start shows the first window"

@@ -140,4 +140,26 @@ TEST(RealMessageBoxTest, ABoxBelongsToTheVisibleWindowWhenNoneIsActive) {
   SetMessageResponder(previous);
 }
 
+// Before the program shows a window (a second start told that the folder is in use), the
+// box has no window to belong to: it stays on top, above any other program's window that does.
+TEST(RealMessageBoxTest, ABoxOfNoWindowStaysOnTop) {
+  TMsgResponder previous = SetMessageResponder(nullptr);
+  bool shown = false;
+  bool onTop = false;
+  QWidget* owner = nullptr;
+  QTimer::singleShot(0, [&] {
+    QWidget* box = QApplication::activeModalWidget();
+    if (box == nullptr) return;
+    shown = true;
+    onTop = box->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+    owner = box->parentWidget();
+    box->close();
+  });
+  ShowErrorBox(QStringLiteral("The folder is in use."));
+  EXPECT_TRUE(shown);
+  EXPECT_TRUE(onTop);
+  EXPECT_EQ(owner, nullptr);
+  SetMessageResponder(previous);
+}
+
 }  // namespace
