@@ -1,9 +1,9 @@
 // export: the accounts as CSV in the header format that other password managers read.
 
-#include <sys/stat.h>
+#include <unistd.h>
 
-#include <QFile>
-#include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <iostream>
 #include <set>
 
@@ -12,7 +12,7 @@
 #include "cli/SafeAccess.h"
 #include "cli/TerminalText.h"
 #include "crypto/Wipe.h"
-#include "platform/AtomicFile.h"
+#include "platform/PrivateFile.h"
 #include "state/QuillmarkUtilsU.h"
 
 namespace {
@@ -59,20 +59,26 @@ std::vector<const SAFEENTRY*> ChosenSafes(const TDirectory& directory,
   return chosen;
 }
 
-// The export file is the user's secret: private from before the first byte, replaced whole.
+// The export file is the user's secret: private from before the first byte, replaced whole,
+// and often named in a folder that others write to as well.
 void WriteExportFile(const QString& fileName, const TSecureText& csv) {
-  const std::string fileNameUtf8 = fileName.toStdString();
-  if (FileKindOf(fileName) == TFileKind::Regular) {
-    // A file that is replaced passes its mode on to the new one.
-    if (chmod(QFile::encodeName(fileName).constData(), S_IRUSR | S_IWUSR) != 0) {
-      throw Failure("Cannot make " + fileNameUtf8 + " private; nothing was written.");
-    }
-  } else if (FileKindOf(fileName) == TFileKind::Other) {
-    throw Failure(fileNameUtf8 + " is not a regular file; nothing was written.");
+  QString reason;
+  if (!WritePrivateFile(fileName, csv.data(), static_cast<qint64>(csv.size()), &reason)) {
+    throw Failure("Cannot write " + fileName.toStdString() + ": " + reason.toStdString() +
+                  "; nothing was written.");
   }
-  TAtomicFile file(fileName);
-  if (!file.Open() || !file.Write(csv.data(), static_cast<qint64>(csv.size())) || !file.Commit()) {
-    throw Failure("Cannot write " + fileNameUtf8 + ": " + file.ErrorString().toStdString());
+}
+
+// Standard output can be a full disk, a full device or closed: the export is done only
+// when every byte went out and the descriptor closed without an error.
+void WriteStandardOutput(const TSecureText& csv) {
+  QString reason;
+  const bool written =
+      WriteAllTo(STDOUT_FILENO, csv.data(), static_cast<qint64>(csv.size()), &reason);
+  const int closed = close(STDOUT_FILENO);
+  if (written && closed != 0) reason = QString::fromLocal8Bit(std::strerror(errno));
+  if (!written || closed != 0) {
+    throw Failure("Cannot write the export to standard output: " + reason.toStdString() + ".");
   }
 }
 
@@ -90,7 +96,7 @@ int RunExport(TCliContext& context, const TArguments& arguments) {
   if (const auto output = arguments.Value("output")) {
     WriteExportFile(context.CallerPath(*output), csv);
   } else {
-    std::cout.write(csv.data(), static_cast<std::streamsize>(csv.size())).flush();
+    WriteStandardOutput(csv);
   }
   std::cerr << "Warning: the export holds the passwords in plain text. Keep it safe and "
                "delete it when it is no longer needed.\n";
@@ -110,7 +116,8 @@ TCommand ExportCommand() {
           0,
           kAnyNumber,
           {{"output", "FILE",
-            "Writes to FILE (readable by you alone, replaced whole) instead of standard output."}},
+            "Writes to FILE (readable by you alone, replaced whole; never a symbolic link or "
+            "another user's file) instead of standard output."}},
           false,
           RunExport};
 }

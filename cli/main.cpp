@@ -1,10 +1,13 @@
 // quillmark-cli: the safes of a data folder from a terminal.
 
+#include <fcntl.h>
 #include <sys/prctl.h>
+#include <unistd.h>
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QGuiApplication>
+#include <cerrno>
 #include <exception>
 #include <iostream>
 #include <memory>
@@ -32,6 +35,20 @@ int ReportUsageError(const ECliError& error, const TCommand* command) {
   return kExitUsage;
 }
 
+// A standard descriptor that was closed is held by /dev/null, opened for reading only, so
+// that no file the program opens takes its number: what is written to it fails and is
+// told, instead of landing in that file.
+void HoldClosedStandardDescriptors() {
+  for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
+    if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+    const int held = open("/dev/null", O_RDONLY);
+    if (held >= 0 && held != fd) {
+      dup2(held, fd);
+      close(held);
+    }
+  }
+}
+
 // A clipboard needs the desktop's GUI application; every other command does without.
 std::unique_ptr<QCoreApplication> MakeApplication(const TCommand& command, char* programName) {
   static int argc = 1;
@@ -53,6 +70,7 @@ int RunCommand(const TCommandLine& line) {
 int main(int argc, char** argv) {
   // A crash writes no decrypted text or password into a core file.
   prctl(PR_SET_DUMPABLE, 0, 0, 0, 0);
+  HoldClosedStandardDescriptors();
 
   const std::vector<std::string> words(argv + 1, argv + argc);
   TCommandLine line;

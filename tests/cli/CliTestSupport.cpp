@@ -60,12 +60,12 @@ void TCliTest::MakeStandardFolder() {
   WriteSafeFile(DataPath("QMKAAAAA.DAT"), PersonalAccounts());
 }
 
-TCliResult TCliTest::RunPlain(const QStringList& args, const QProcessEnvironment& env,
-                              const std::string& input) const {
+TCliResult TCliTest::RunProgram(const QString& program, const QStringList& args,
+                                const QProcessEnvironment& env, const std::string& input) const {
   QProcess process;
   process.setProcessEnvironment(env);
   process.setWorkingDirectory(root_.path());
-  process.start(QStringLiteral(QMK_CLI_PROGRAM), args);
+  process.start(program, args);
   EXPECT_TRUE(process.waitForStarted(10000));
   process.write(input.data(), static_cast<qint64>(input.size()));
   process.closeWriteChannel();
@@ -75,6 +75,22 @@ TCliResult TCliTest::RunPlain(const QStringList& args, const QProcessEnvironment
   result.out = process.readAllStandardOutput().toStdString();
   result.err = process.readAllStandardError().toStdString();
   return result;
+}
+
+TCliResult TCliTest::RunPlain(const QStringList& args, const QProcessEnvironment& env,
+                              const std::string& input) const {
+  return RunProgram(QStringLiteral(QMK_CLI_PROGRAM), args, env, input);
+}
+
+TCliResult TCliTest::RunInShell(const QString& setup, const QStringList& args,
+                                const QString& redirect, const std::string& input) const {
+  // The program and its arguments reach the shell as its own arguments, never as its text.
+  const QString script = setup + QStringLiteral("\nexec \"$0\" \"$@\" ") + redirect;
+  return RunProgram(QStringLiteral("/bin/sh"),
+                    QStringList{QStringLiteral("-c"), script, QStringLiteral(QMK_CLI_PROGRAM),
+                                QStringLiteral("--data"), data_} +
+                        args,
+                    CliEnvironment(home_), input);
 }
 
 TCliResult TCliTest::Run(const QStringList& args, const std::string& input) const {

@@ -44,6 +44,11 @@ class TCliTest : public ::testing::Test {
   // quillmark-cli args... in env, started in the test's folder.
   TCliResult RunPlain(const QStringList& args, const QProcessEnvironment& env,
                       const std::string& input = {}) const;
+  // quillmark-cli --data <the data folder> args..., started by sh in the test's folder
+  // after the shell commands setup (such as "ulimit -f 1"), with the shell redirections
+  // redirect (such as ">/dev/full" or ">&-") applied to it.
+  TCliResult RunInShell(const QString& setup, const QStringList& args, const QString& redirect,
+                        const std::string& input = {}) const;
 
   // quillmark-cli --data <the data folder> args... on a pseudo-terminal of its own, in the
   // test's environment without a container passphrase; the child, its terminal in master.
@@ -56,4 +61,8 @@ class TCliTest : public ::testing::Test {
   QTemporaryDir root_;
   QString data_;
   QString home_;
+
+ private:
+  TCliResult RunProgram(const QString& program, const QStringList& args,
+                        const QProcessEnvironment& env, const std::string& input) const;
 };
