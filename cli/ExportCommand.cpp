@@ -29,6 +29,12 @@ void SetField(TSecureText& field, const std::string& ansi) {
   WipeString(trimmed);
 }
 
+// Remarks are stored with their blanks, and an import gives them back as they are.
+void SetUntrimmedField(TSecureText& field, const std::string& ansi) {
+  field.clear();
+  AppendUtf8FromAnsi(field, ansi);
+}
+
 void AppendSafe(TSecureText& csv, const SAFEENTRY& safe, const SAFEINFOARRAY& accounts) {
   // One set of field buffers for every account: each is zeroed when it grows or goes.
   std::vector<TSecureText> fields(kFields);
@@ -38,7 +44,7 @@ void AppendSafe(TSecureText& csv, const SAFEENTRY& safe, const SAFEINFOARRAY& ac
     SetField(fields[kUsername], account.UserId);
     SetField(fields[kPassword], account.Password);
     SetField(fields[kURL], account.URL);
-    SetField(fields[kNotes], account.Remarks);
+    SetUntrimmedField(fields[kNotes], account.Remarks);
     fields[kLastModified] = (ZeroPad(account.Year, 4) + "-" + ZeroPad(account.Month, 2) + "-" +
                              ZeroPad(account.Day, 2) + "T00:00:00Z")
                                 .c_str();

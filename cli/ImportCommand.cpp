@@ -118,7 +118,8 @@ std::optional<SAFEINFO> RowAccount(const TCsvRecord& row, const TColumnIndexes& 
     if (const auto problem = FieldProblem(value, joinLines)) {
       note(columnName.toStdString() + " " + *problem);
     }
-    values[column] = value.trimmed();
+    // Remarks keep their blanks in a safe, so an export and an import give them back.
+    values[column] = column == TColumn::Notes ? value : value.trimmed();
   }
   if (values[TColumn::Title].isEmpty()) note("Title is empty");
   if (values[TColumn::Title].size() > kMaxAccountLength) {

@@ -97,6 +97,34 @@ TEST_F(ExportImportTest, ExportImportIntoAnEmptySafeExportGivesTheSameCsv) {
   EXPECT_EQ(Run({"export", "Personal"}, "secret1\n").out, first.out);
 }
 
+TEST_F(ExportImportTest, RemarksKeepTheirBlanksThroughExportImportExport) {
+  const SAFEINFOARRAY stored = {MakeAccount("Caf\xE9",
+                                            "stra\xDF"
+                                            "e",
+                                            "\x80uro", "", 1, 2, 2024, "  two leading blanks"),
+                                MakeAccount("Blanks", "u", "p", "", 3, 4, 2023,
+                                            " caf\xE9 \x80 stra\xDF"
+                                            "e  "),
+                                MakeAccount("Only blanks", "u", "p", "", 5, 6, 2022, "   ")};
+  WriteSafeFile(DataPath("QMKAAAAA.DAT"), stored);
+  const TCliResult first = Run({"export", "Personal"}, "secret1\n");
+  ASSERT_EQ(first.exitCode, 0) << first.err;
+  std::string error;
+  const auto rows = ParseStrictCsv(first.out, error);
+  ASSERT_TRUE(rows) << error;
+  ASSERT_EQ(rows->size(), 4u);
+  EXPECT_EQ((*rows)[1][5], "  two leading blanks");
+  EXPECT_EQ((*rows)[2][5], " caf\u00e9 \u20ac stra\u00dfe  ");
+  EXPECT_EQ((*rows)[3][5], "   ");
+  const std::string file = WriteInput("first.csv", first.out);
+  ASSERT_TRUE(QFile::remove(QString::fromStdString(DataPath("QMKAAAAA.DAT"))));
+  const TCliResult imported =
+      Run({"import", "Personal", QString::fromStdString(file)}, "secret1\n");
+  ASSERT_EQ(imported.exitCode, 0) << imported.err;
+  EXPECT_EQ(ReadAccounts("QMKAAAAA.DAT"), stored);
+  EXPECT_EQ(Run({"export", "Personal"}, "secret1\n").out, first.out);
+}
+
 TEST_F(ExportImportTest, AnotherManagersCsvImports) {
   const std::string file = WriteInput(
       "other.csv",
