@@ -51,6 +51,41 @@ TEST_F(BackupTest, BackupsAreListedNewestFirstAndOneIsRestoredKeepingTheCurrentV
   EXPECT_EQ(FirstSafeName(), "Third");
 }
 
+TEST_F(BackupTest, PathsAreTakenFromTheCurrentFolderAndListedNamesAsListed) {
+  // The program starts in the folder that holds the data folder, "data".
+  const QString newest = ListBackups(data_, "QMKSAFES.DAT")[0].name;
+  struct TCase {
+    const char* name;
+    QString given;
+    bool found;
+  };
+  const std::vector<TCase> cases = {
+      {"relative to the current folder", "data/backups/" + newest, true},
+      {"through the current folder", "./data/../data/backups/" + newest, true},
+      {"absolute", data_ + "/backups/" + newest, true},
+      {"as backups lists it", "backups/" + newest, true},
+      {"by its bare name", newest, true},
+      {"relative to the data folder", "../data/backups/" + newest, false},
+  };
+  for (const TCase& test : cases) {
+    SCOPED_TRACE(test.name);
+    WriteSafesFile(DataPath("QMKSAFES.DAT"),
+                   {MakeSafe("Current", "A", "QMKAAAAA.DAT", "P", 1, 1, 2021)});
+    const TCliResult result = Run({"restore", test.given});
+    EXPECT_EQ(result.exitCode, test.found ? 0 : 1) << result.err;
+    EXPECT_EQ(FirstSafeName(), test.found ? "Second" : "Current");
+    if (!test.found) {
+      EXPECT_NE(result.err.find("No backup"), std::string::npos) << result.err;
+    }
+  }
+  const std::string listed = Run({"backups", "QMKSAFES.DAT"}).out;
+  EXPECT_NE(listed, "");
+  EXPECT_EQ(Run({"backups", "data/QMKSAFES.DAT"}).out, listed);
+  const TCliResult elsewhere = Run({"backups", "home/QMKSAFES.DAT"});
+  EXPECT_EQ(elsewhere.exitCode, 1);
+  EXPECT_NE(elsewhere.err.find("not in the data folder"), std::string::npos) << elsewhere.err;
+}
+
 TEST_F(BackupTest, RestoreIsRefusedWhenNothingMayBeWritten) {
   const QString newest = ListBackups(data_, "QMKSAFES.DAT")[0].name;
   struct TCase {
