@@ -5,8 +5,9 @@
 #include <QFrame>
 #include <QLabel>
 
-#include "app/Locking.h"
 #include "app/MainWindow.h"
+#include "app/SafeLock.h"
+#include "desktop/ClipboardClearer.h"
 #include "desktop/ShellOpen.h"
 #include "dialogs/AccountDialog.h"
 #include "platform/AnsiText.h"
@@ -50,8 +51,7 @@ void TfrmSafes::ShowAccountDialog(bool editMode) {
 
 void TfrmSafes::btnAddAccountClick() {
   if (RefuseWhenOpenedSafeProtected("No account can be added to it now.")) return;
-  ShowAccountDialog(false);
-  if (Locking->SafeLockedOrLocking()) return;
+  if (SafeLock->CancelledDuring([this] { ShowAccountDialog(false); })) return;
   Stored(StoreAccounts(OpenedSafeFileName()));
   ShowOpenedSafeInfo();
   strgrdOpenedSafeClick();
@@ -61,8 +61,7 @@ void TfrmSafes::btnEditAccountClick() {
   if (RefuseWhenOpenedSafeProtected("Its accounts cannot be edited now.")) return;
   const auto edited = SelectedAccountIndex();
   if (!edited) return;
-  ShowAccountDialog(true);
-  if (Locking->SafeLockedOrLocking()) return;
+  if (SafeLock->CancelledDuring([this] { ShowAccountDialog(true); })) return;
   Stored(StoreAccounts(OpenedSafeFileName()));
   ShowOpenedSafeInfo();
   SelectAccountEntry(*edited);
@@ -81,11 +80,11 @@ void TfrmSafes::btnRemoveAccountClick() {
 }
 
 void TfrmSafes::btnCopyUserIdClick() {
-  Locking->CopySecret(edtUserId->text());
+  clipboard_->Copy(edtUserId->text(), settings_.ClearClipboardSeconds);
 }
 
 void TfrmSafes::btnCopyPasswordClick() {
-  Locking->CopySecret(edtPassword->text());
+  clipboard_->Copy(edtPassword->text(), settings_.ClearClipboardSeconds);
 }
 
 void TfrmSafes::chkbxSortedClick() {

@@ -7,23 +7,30 @@
 #include <QFrame>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QTimer>
 #include <QToolButton>
 #include <algorithm>
 #include <utility>
 
-#include "app/Locking.h"
 #include "app/MainWindow.h"
+#include "app/SafeLock.h"
+#include "desktop/ClipboardClearer.h"
 #include "desktop/ShellOpen.h"
 #include "platform/AnsiText.h"
 #include "platform/MessageText.h"
+#include "state/Backups.h"
 #include "state/SafeStore.h"
 #include "widgets/Anchors.h"
 #include "widgets/ClickLabel.h"
+#include "widgets/Commands.h"
 #include "widgets/MessageBoxes.h"
 #include "widgets/StringGrid.h"
 #include "widgets/SystemMetrics.h"
 
 namespace {
+
+// Often enough that a clearing or a lock is never much late, rarely enough to cost nothing.
+constexpr int kPollMs = 250;
 
 // Room kept free right of the shortened URL, pixels.
 constexpr int kUrlRightMargin = 4;
@@ -71,7 +78,16 @@ void TfrmSafes::FormCreate() {
   chkbxOnTop->setChecked(settings_.StayOnTop);
   chkbxSorted->setChecked(settings_.SortSafe);
   PrintPasswordSetting = settings_.PrintPassword;
-  Locking = new TLocking(this, settings_);
+  // Every data file that is replaced or deleted while the window exists is backed up.
+  InstallBackups(settings_.KeepBackups);
+  clipboard_ = new TClipboardClearer(this);
+  SafeLock = new TSafeLock(settings_, this);
+  ConnectCommand(SafeLock, &TSafeLock::LockDue, this, &TfrmSafes::btnCloseSafeClick,
+                 &TfrmSafes::RedrawFromState);
+  auto* pollTimer = new QTimer(this);
+  pollTimer->setInterval(kPollMs);
+  connect(pollTimer, &QTimer::timeout, this, &TfrmSafes::Poll);
+  pollTimer->start();
 
   chkbxOnTopClick();
   setAttribute(Qt::WA_AlwaysShowToolTips);
@@ -203,7 +219,7 @@ void TfrmSafes::closeEvent(QCloseEvent* event) {
 }
 
 void TfrmSafes::FormClose() {
-  Locking->ClearClipboardIfOurs();
+  clipboard_->ClearIfOurs();
   try {
     TSettings settings = settings_;
     settings.StayOnTop = chkbxOnTop->isChecked();
@@ -229,6 +245,11 @@ std::optional<std::size_t> TfrmSafes::SelectedAccountEntry() const {
 
 void TfrmSafes::SelectAccountEntry(std::size_t entry) {
   if (const auto row = accountRows_.RowOf(entry)) strgrdOpenedSafe->SetRow(*row);
+}
+
+void TfrmSafes::Poll() {
+  clipboard_->Poll();
+  SafeLock->Poll();
 }
 
 void TfrmSafes::RedrawFromState() {

@@ -28,8 +28,9 @@ class QLabel;
 class QPlainTextEdit;
 class QToolButton;
 class TClickLabel;
-class TLocking;
+class TClipboardClearer;
 class TQmk_blowfish;
+class TSafeLock;
 class TShape;
 class TStringGrid;
 
@@ -85,8 +86,8 @@ class TfrmSafes : public QWidget, public TComponent, public TSelectionSource {
   // Keyed by every container write while the window exists.
   TQmk_blowfish* Qmk_blowfish;
 
-  // Clears copied secrets from the clipboard and locks an opened safe when left alone.
-  TLocking* Locking = nullptr;
+  // Locks an opened safe when left alone or when the screen locks.
+  TSafeLock* SafeLock = nullptr;
 
   // Lists SafeList in the safe grid and enables the commands that need a safe.
   void ShowSafeInfo();
@@ -106,6 +107,10 @@ class TfrmSafes : public QWidget, public TComponent, public TSelectionSource {
 
   // Shows the application's state again after a command, whatever it did.
   void RedrawFromState();
+
+  // Clears the clipboard and locks the safe when their times have come; the window's
+  // one poll timer calls it, tests may too.
+  void Poll();
 
  public slots:
   void strgrdOpenedSafeClick();
@@ -157,6 +162,8 @@ class TfrmSafes : public QWidget, public TComponent, public TSelectionSource {
 
   // The settings as read at start; those without a control are written back unchanged.
   TSettings settings_;
+  // Clears a copied user id or password from the clipboard after a while.
+  TClipboardClearer* clipboard_ = nullptr;
   // Which entry each row of the safe grid and of the account grid shows.
   TEntryRows safeRows_;
   TEntryRows accountRows_;

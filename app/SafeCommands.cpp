@@ -5,8 +5,9 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 
-#include "app/Locking.h"
 #include "app/MainWindow.h"
+#include "app/SafeLock.h"
+#include "desktop/ClipboardClearer.h"
 #include "dialogs/PasswordDialog.h"
 #include "dialogs/SafeDialog.h"
 #include "platform/AnsiText.h"
@@ -125,7 +126,7 @@ void TfrmSafes::btnCloseSafeClick() {
   WipeAccounts(AccountList);
   ShowOpenedSafeInfo();
   ShowEmptySafeDetails();
-  Locking->ClearClipboardIfOurs();
+  clipboard_->ClearIfOurs();
 }
 
 void TfrmSafes::SlideSafeListBack() {
@@ -148,9 +149,7 @@ void TfrmSafes::SlideSafeListBack() {
 
 void TfrmSafes::btnCreateNewSafeClick() {
   if (RefuseWhenSafesFileProtected()) return;
-  Locking->TakeDialogsCancelled();
-  ShowSafeDialog(false);
-  if (Locking->TakeDialogsCancelled()) return;
+  if (SafeLock->CancelledDuring([] { ShowSafeDialog(false); })) return;
   Stored(StoreSafeList());
   ShowSafeInfo();
 }
@@ -158,9 +157,7 @@ void TfrmSafes::btnCreateNewSafeClick() {
 void TfrmSafes::btnEditSafeClick() {
   if (RefuseWhenSafesFileProtected()) return;
   if (!VerifySelectedSafePassword()) return;
-  Locking->TakeDialogsCancelled();
-  ShowSafeDialog(true);
-  if (Locking->TakeDialogsCancelled()) return;
+  if (SafeLock->CancelledDuring([] { ShowSafeDialog(true); })) return;
   Stored(StoreSafeList());
   ShowSafeInfo();
 }

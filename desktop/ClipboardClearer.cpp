@@ -5,7 +5,6 @@
 #include <QGuiApplication>
 #include <QProcess>
 #include <QStandardPaths>
-#include <QTimer>
 #include <cstring>
 
 #include "desktop/Clipboard.h"
@@ -13,8 +12,6 @@
 
 namespace {
 
-// Often enough that a clearing is never much late, rarely enough to cost nothing.
-constexpr int kPollMs = 250;
 constexpr int kHelperTimeoutMs = 2000;
 
 QByteArray HashOf(QByteArray&& bytes) {
@@ -59,12 +56,7 @@ QByteArray CurrentClipboardHash() {
 
 }  // namespace
 
-TClipboardClearer::TClipboardClearer(QObject* parent) : QObject(parent) {
-  auto* timer = new QTimer(this);
-  timer->setInterval(kPollMs);
-  connect(timer, &QTimer::timeout, this, &TClipboardClearer::Poll);
-  timer->start();
-}
+TClipboardClearer::TClipboardClearer(QObject* parent) : QObject(parent) {}
 
 TClipboardClearer::~TClipboardClearer() {
   ClearIfOurs();

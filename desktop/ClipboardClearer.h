@@ -19,7 +19,7 @@ class TClipboardClearer : public QObject {
   void Copy(const QString& text, int seconds);
   // Clears the clipboard now if it still holds what Copy put there.
   void ClearIfOurs();
-  // Clears the clipboard when its time has come; a timer calls it, tests may too.
+  // Clears the clipboard when its time has come; its owner's poll timer calls it.
   void Poll();
   // Whether a copy is still waiting to be cleared.
   bool Waiting() const { return !hash_.isEmpty(); }

@@ -10,7 +10,6 @@
 #include <QToolButton>
 #include <QtTest/QTest>
 
-#include "app/Locking.h"
 #include "app/QuillmarkU.h"
 #include "dialogs/PasswordDialog.h"
 #include "storage/QuillmarkFileAccessU.h"
@@ -36,7 +35,7 @@ void TProtectionsTest::TearDown() {
 
 void TProtectionsTest::Advance(qint64 ms) {
   now += ms;
-  frmSafes->Locking->Poll();
+  frmSafes->Poll();
   QCoreApplication::processEvents();
 }
 

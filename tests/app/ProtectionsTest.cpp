@@ -12,7 +12,6 @@
 #include <QToolButton>
 #include <QtTest/QTest>
 
-#include "app/Locking.h"
 #include "app/QuillmarkU.h"
 #include "dialogs/AccountDialog.h"
 #include "dialogs/PasswordDialog.h"
