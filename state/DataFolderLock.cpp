@@ -3,6 +3,10 @@
 
 #include "state/DataFolderLock.h"
 
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
@@ -15,11 +19,44 @@ namespace {
 // process killed between making the file and writing into it: a live one writes at once.
 constexpr qint64 kUnfinishedLockAgeMs = 200;
 
+// The user's home from the password database: a program started with another $HOME (a
+// script, a test) still meets the same lock.
+QString UserHome() {
+  const passwd* entry = getpwuid(getuid());
+  return entry && entry->pw_dir ? QFile::decodeName(entry->pw_dir) : QDir::homePath();
+}
+
+QString LocksFolder() {
+  const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+  const QString base = runtime.isEmpty() ? UserHome() + QStringLiteral("/.cache") : runtime;
+  return base + QStringLiteral("/quillmark");
+}
+
+// The locks' folder exists, is a folder of this user's (not a link) and only theirs.
+bool MakePrivateFolder(const QString& path) {
+  if (!QDir().mkpath(path)) return false;
+  const QByteArray name = QFile::encodeName(path);
+  struct stat info {};
+  if (lstat(name.constData(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != getuid())
+    return false;
+  return (info.st_mode & 077) == 0 || chmod(name.constData(), 0700) == 0;
+}
+
 }  // namespace
+
+QString DataFolderLockPath(const QString& folder) {
+  struct stat info {};
+  if (folder.isEmpty() || stat(QFile::encodeName(folder).constData(), &info) != 0) return {};
+  return QStringLiteral("%1/folder-%2-%3.lock")
+      .arg(LocksFolder())
+      .arg(static_cast<qulonglong>(info.st_dev), 0, 16)
+      .arg(static_cast<qulonglong>(info.st_ino), 0, 16);
+}
 
 TDataFolderLock::TDataFolderLock(const QString& folder)
     : folder_(folder),
-      lock_(std::make_unique<QLockFile>(QDir(folder).filePath(DataFolderLockName))) {
+      lockPath_(DataFolderLockPath(folder)),
+      lock_(std::make_unique<QLockFile>(lockPath_)) {
   // Without this a lock older than 30 s would count as stale while its program still runs.
   lock_->setStaleLockTime(0);
 }
@@ -30,11 +67,12 @@ bool TDataFolderLock::TryLock() {
   holder_ = {};
   message_.clear();
   if (lock_->isLocked()) return true;
-  // QLockFile removes a lock file whose process is gone by itself; one without a process
-  // number is removed here, then the lock is tried once more.
-  if (lock_->tryLock(0)) return true;
-  if (lock_->error() == QLockFile::LockFailedError && RemoveUnfinishedLockFile() &&
-      lock_->tryLock(0)) {
+  if (lockPath_.isEmpty() || !MakePrivateFolder(QFileInfo(lockPath_).path())) {
+    message_ = QStringLiteral("Cannot make the lock file of the folder %1.").arg(folder_);
+    return false;
+  }
+  if (TakeLock()) {
+    QFile::remove(QDir(folder_).filePath(DataFolderLockName));
     return true;
   }
   if (lock_->error() == QLockFile::LockFailedError) {
@@ -44,15 +82,23 @@ bool TDataFolderLock::TryLock() {
                    ? QStringLiteral("The folder %1 is in use by another Quillmark.").arg(folder_)
                    : QStringLiteral("The folder %1 is in use by %2.").arg(folder_, holder);
   } else {
-    message_ = QStringLiteral("Cannot make the lock file in the folder %1.").arg(folder_);
+    message_ = QStringLiteral("Cannot make the lock file of the folder %1.").arg(folder_);
   }
   return false;
+}
+
+bool TDataFolderLock::TakeLock() {
+  // QLockFile removes a lock file whose process is gone by itself; one without a process
+  // number is removed here, then the lock is tried once more.
+  if (lock_->tryLock(0)) return true;
+  return lock_->error() == QLockFile::LockFailedError && RemoveUnfinishedLockFile() &&
+         lock_->tryLock(0);
 }
 
 bool TDataFolderLock::RemoveUnfinishedLockFile() {
   TLockHolder holder;
   if (lock_->getLockInfo(&holder.pid, &holder.hostName, &holder.program)) return false;
-  const QFileInfo info(QDir(folder_).filePath(DataFolderLockName));
+  const QFileInfo info(lockPath_);
   if (!info.exists()) return true;
   const qint64 age = info.lastModified().msecsTo(QDateTime::currentDateTime());
   if (age >= 0 && age < kUnfinishedLockAgeMs) {

@@ -1,16 +1,23 @@
 #pragma once
 
-// One program per data folder: a lock file in the folder, taken by the GUI at start and by
-// the writing commands of the command-line program. A lock left by a process that died,
-// even one killed while it was taking the lock, never blocks the next run.
+// One program per data folder and machine: a lock file taken by the GUI at start and by the
+// writing commands of the command-line program. It lives in the user's runtime folder, not
+// in the data folder: a file-sync tool copies the data folder to other machines, and a lock
+// that travelled with it would keep them out. A lock left by a process that died, even one
+// killed while it was taking the lock, never blocks the next run.
 
 #include <QString>
 #include <memory>
 
 class QLockFile;
 
-// The lock file's name in the data folder; it is no data file and no leftover.
+// The lock file that older versions kept in the data folder; it is ignored and removed.
 inline constexpr const char* DataFolderLockName = ".quillmark.lock";
+
+// The lock file of folder: "<runtime>/quillmark/folder-<device>-<inode>.lock", where runtime
+// is $XDG_RUNTIME_DIR, else the cache folder in the user's home ("~/.cache"), whichever
+// environment the program started in. Empty when the folder does not exist.
+QString DataFolderLockPath(const QString& folder);
 
 // Who holds a data folder's lock.
 struct TLockHolder {
@@ -41,9 +48,11 @@ class TDataFolderLock {
   QString Message() const;
 
  private:
+  bool TakeLock();
   bool RemoveUnfinishedLockFile();
 
   QString folder_;
+  QString lockPath_;
   std::unique_ptr<QLockFile> lock_;
   TLockHolder holder_;
   QString message_;

@@ -37,7 +37,7 @@ TEST_F(TStartUpTest, ASecondProgramIsToldWhoHoldsTheFolderAndChangesNothing) {
     if (!lock.TryLock()) _exit(1);
     for (;;) pause();
   }
-  for (int i = 0; i < 500 && !QFile::exists(Path(QString::fromLatin1(DataFolderLockName))); ++i) {
+  for (int i = 0; i < 500 && !QFile::exists(DataFolderLockPath(folder)); ++i) {
     QThread::msleep(10);
   }
 
