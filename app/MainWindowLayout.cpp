@@ -18,10 +18,10 @@
 #include "widgets/ClickLabel.h"
 #include "widgets/Commands.h"
 #include "widgets/MessageBoxes.h"
-#include "widgets/Pictures.h"
 #include "widgets/Shape.h"
 #include "widgets/StringGrid.h"
 #include "widgets/WidgetFactories.h"
+#include "widgets/WindowSetUp.h"
 
 namespace {
 
@@ -37,19 +37,14 @@ constexpr unsigned kLeftTopBottom = akLeft | akTop | akBottom;
 TfrmSafes::TfrmSafes(QWidget* parent) : QWidget(parent), TComponent(nullptr) {
   frmSafes = this;
   SetSelectionSource(this);
-  LoadPictures();
   Qmk_blowfish = new TQmk_blowfish(this);
   SetSharedCipher(Qmk_blowfish);
 
+  SetUpWindow(this, TWindowFrame::Main, 10, QSize(579, 295));
   setWindowTitle(QStringLiteral("Quillmark - by Orvanto"));
-  setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                 Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                 Qt::WindowCloseButtonHint);
   QIcon icon(QStringLiteral(":/pictures/quillmark.png"));
   icon.addFile(QStringLiteral(":/pictures/quillmark64.png"));
   setWindowIcon(icon);
-  setFont(PixelFont(10));
-  resize(579, 295);
 
   // The opened-safe panel first, so that the safe list panel lies above it.
   BuildOpenedSafePanel();

@@ -16,9 +16,9 @@
 #include "widgets/Commands.h"
 #include "widgets/DialogLayout.h"
 #include "widgets/MessageBoxes.h"
-#include "widgets/Pictures.h"
 #include "widgets/StringGrid.h"
 #include "widgets/WidgetFactories.h"
+#include "widgets/WindowSetUp.h"
 
 namespace {
 
@@ -47,11 +47,7 @@ void ClearField(QLineEdit* edit, int maxLength) {
 }  // namespace
 
 TfrmAddAccount::TfrmAddAccount(QWidget* parent) : QDialog(parent) {
-  LoadPictures();
-  setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                 Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
-  setFont(PixelFont(11));
-  resize(DialogClientSize(kOuterSize));
+  SetUpWindow(this, TWindowFrame::Sizeable, 11, DialogClientSize(kOuterSize));
 
   Label1 = MakeFieldCaption(this, "Account :", QRect(23, 20, 46, 13));
   Label2 = MakeFieldCaption(this, "User id:", QRect(33, 50, 36, 13));

@@ -11,9 +11,9 @@
 #include "state/QuillmarkUtilsU.h"
 #include "widgets/Commands.h"
 #include "widgets/DialogLayout.h"
-#include "widgets/Pictures.h"
 #include "widgets/StringGrid.h"
 #include "widgets/WidgetFactories.h"
+#include "widgets/WindowSetUp.h"
 
 namespace {
 
@@ -33,12 +33,8 @@ QLabel* MakeCentredLabel(QWidget* parent, const QString& text, QRect place, cons
 }  // namespace
 
 TfrmPasswordVerify::TfrmPasswordVerify(QWidget* parent) : QDialog(parent) {
-  LoadPictures();
+  SetUpWindow(this, TWindowFrame::Fixed, 10, DialogClientSize(QSize(281, 150)));
   setWindowTitle(QStringLiteral("Verify safe password"));
-  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                 Qt::WindowCloseButtonHint);
-  setFont(PixelFont(10));
-  resize(DialogClientSize(QSize(281, 150)));
 
   lbl1 = MakeCentredLabel(this, QStringLiteral("Password for safe:"), QRect(5, 8, 261, 15),
                           PixelFont(10));

@@ -19,9 +19,9 @@
 #include "widgets/Commands.h"
 #include "widgets/DialogLayout.h"
 #include "widgets/MessageBoxes.h"
-#include "widgets/Pictures.h"
 #include "widgets/StringGrid.h"
 #include "widgets/WidgetFactories.h"
+#include "widgets/WindowSetUp.h"
 
 namespace {
 
@@ -102,11 +102,7 @@ std::string NewSafeFileName(const QUILLMARKSARRAY& safes,
 }
 
 TfrmAddSafe::TfrmAddSafe(QWidget* parent) : QDialog(parent) {
-  LoadPictures();
-  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                 Qt::WindowCloseButtonHint);
-  setFont(PixelFont(10));
-  resize(DialogClientSize(QSize(317, 149)));
+  SetUpWindow(this, TWindowFrame::Fixed, 10, DialogClientSize(QSize(317, 149)));
 
   Label1 = MakeFieldCaption(this, "Safe name :", QRect(49, 16, 57, 13));
   Label2 = MakeFieldCaption(this, "Safe owner :", QRect(46, 41, 60, 13));

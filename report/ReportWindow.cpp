@@ -22,8 +22,7 @@
 #include "widgets/Commands.h"
 #include "widgets/DialogLayout.h"
 #include "widgets/MessageBoxes.h"
-#include "widgets/Pictures.h"
-#include "widgets/WidgetFactories.h"
+#include "widgets/WindowSetUp.h"
 
 namespace {
 
@@ -59,12 +58,8 @@ QPushButton* MakeButton(QWidget* parent, const char* caption, const QIcon& icon,
 }  // namespace
 
 TfrmReport::TfrmReport(QWidget* parent) : QDialog(parent) {
-  LoadPictures();
-  setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                 Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
-  setFont(PixelFont(11));
+  SetUpWindow(this, TWindowFrame::Sizeable, 11, DialogClientSize(kOuterSize));
   move(kOuterPlace);
-  resize(DialogClientSize(kOuterSize));
 
   reReport = new TReportView(this);
   reReport->setGeometry(0, 50, 553, 496);
