@@ -5,6 +5,7 @@
 
 #include "app/MainWindow.h"
 #include "app/ProcessSetup.h"
+#include "desktop/Clipboard.h"
 #include "desktop/ShowRequests.h"
 #include "dialogs/AccountDialog.h"
 #include "dialogs/PasswordDialog.h"
@@ -19,6 +20,7 @@ int main(int argc, char** argv) {
   TakeContainerPassphrase();
   TApplication application(argc, argv);
   QCoreApplication::setApplicationName(QStringLiteral("Quillmark - by Orvanto"));
+  KeepTextOffPrimarySelection();
   LoadPassphraseSetting();
   // The data folder is the current one; a second Quillmark there would lose safes.
   TDataFolderLock folderLock(QDir::currentPath());
