@@ -90,6 +90,39 @@ void WriteOrThrow(TAtomicFile& file, const unsigned char* data, std::size_t coun
 
 // Reads up to count bytes; an error of the operating system raises EInOutError.
 std::size_t ReadOrThrow(QFile& file, unsigned char* data, std::size_t count,
+                        const std::string& fileName);
+
+// Follows a write's bytes against the file it would replace. A container is the same
+// bytes for the same text and passphrase, so a write that changes nothing is found,
+// and is not committed: the file stays as it is and no backup is kept of it.
+class TSameBytesCheck {
+ public:
+  TSameBytesCheck(const std::string& fileName, std::size_t newSize) {
+    file_.setFileName(NativeName(fileName));
+    same_ = OpenRegularFile(file_) && file_.size() == static_cast<qint64>(newSize);
+  }
+
+  void Follow(const unsigned char* data, std::size_t count) {
+    if (!same_) return;
+    // Only encrypted bytes pass here, so the buffer holds nothing to wipe.
+    same_ = file_.read(reinterpret_cast<char*>(old_.data()), static_cast<qint64>(count)) ==
+                static_cast<qint64>(count) &&
+            std::equal(data, data + count, old_.begin());
+  }
+
+  // Every byte followed was the file's, and the file has no more.
+  bool Unchanged() {
+    char extra = 0;
+    return same_ && file_.read(&extra, 1) == 0;
+  }
+
+ private:
+  QFile file_;
+  std::array<unsigned char, kPieceSize> old_{};
+  bool same_ = false;
+};
+
+std::size_t ReadOrThrow(QFile& file, unsigned char* data, std::size_t count,
                         const std::string& fileName) {
   std::size_t done = 0;
   while (done < count) {
@@ -187,11 +220,13 @@ bool qmk_storage::WriteContainer(const std::string& text, const std::string& fil
     ownCipher = std::make_unique<TQmk_blowfish>();
     cipher = ownCipher.get();
   }
+  TSameBytesCheck same(fileName, kKeyBlockSize + text.size());
   {
     TKeyGuard keyGuard(*cipher);
     TWipedBytes<kPieceSize> piece;
     KeyCipher(*cipher, passphrase, piece.data());
     WriteOrThrow(file, piece.data(), kKeyBlockSize, fileName);
+    same.Follow(piece.data(), kKeyBlockSize);
 
     std::size_t offset = 0;
     do {
@@ -199,9 +234,12 @@ bool qmk_storage::WriteContainer(const std::string& text, const std::string& fil
       std::copy_n(text.data() + offset, count, piece.data());
       cipher->EncryptStream(piece.data(), piece.data(), static_cast<int32_t>(count));
       WriteOrThrow(file, piece.data(), count, fileName);
+      same.Follow(piece.data(), count);
       offset += count;
     } while (offset < text.size());
   }
+  // The temporary file goes with file: no rename, and nothing for the hook to keep.
+  if (same.Unchanged()) return true;
   if (!file.Commit([&fileName] { CallBeforeReplace(fileName); })) {
     ThrowWriteError(file, fileName);
   }

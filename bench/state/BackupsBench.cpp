@@ -27,12 +27,24 @@ std::string SafeText() {
   return text;
 }
 
+std::string OtherVersion(std::string text) {
+  text[text.size() - 3] ^= 1;  // a letter of the last remarks
+  return text;
+}
+
 struct TTarget {
   QTemporaryDir dir;
   std::string file = QDir(dir.path()).filePath("QMK00001.DAT").toStdString();
-  std::string text = SafeText();
+  // Two versions of one size, written in turn: a write of the same bytes replaces nothing.
+  std::string texts[2] = {SafeText(), OtherVersion(SafeText())};
   std::string passphrase = ContainerPassphrase();
 };
+
+void WriteInTurn(benchmark::State& state, TTarget& target) {
+  std::size_t turn = 0;
+  for (auto _ : state) EncryptToFile(target.texts[turn++ % 2], target.file, target.passphrase);
+  state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(target.texts[0].size()));
+}
 
 TTarget& Target() {
   static TTarget target;
@@ -42,16 +54,14 @@ TTarget& Target() {
 void BM_EncryptToFile(benchmark::State& state) {
   TTarget& target = Target();
   RemoveBackups();
-  for (auto _ : state) EncryptToFile(target.text, target.file, target.passphrase);
-  state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(target.text.size()));
+  WriteInTurn(state, target);
 }
 
 void BM_EncryptToFileWithBackups(benchmark::State& state) {
   TTarget& target = Target();
   InstallBackups(kKeep);
-  for (auto _ : state) EncryptToFile(target.text, target.file, target.passphrase);
+  WriteInTurn(state, target);
   RemoveBackups();
-  state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(target.text.size()));
 }
 
 // Interleaved, so that both see the same state of the machine.

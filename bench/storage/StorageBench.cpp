@@ -26,6 +26,10 @@ struct TFiles {
   std::string writeTarget;
   SAFEINFOARRAY accounts;
   std::string text;
+  // The same size with the last account changed: a write of the other version always
+  // replaces the file, as a write of the same bytes would not.
+  SAFEINFOARRAY otherAccounts;
+  std::string otherText;
 };
 
 TFiles& Files() {
@@ -36,6 +40,10 @@ TFiles& Files() {
     f.writeTarget = f.dir.path().toStdString() + "/QMKWRITE.DAT";
     f.accounts = MakeAccounts(kAccounts);
     f.text = SafeFileText(f.accounts);
+    f.otherAccounts = f.accounts;
+    char& letter = f.otherAccounts.back().Account.front();
+    letter = letter == 'x' ? 'y' : 'x';
+    f.otherText = SafeFileText(f.otherAccounts);
     WriteSafeFile(f.safeFile, f.accounts);
     // EncryptToFile is timed with the very text that WriteSafeFile stores.
     if (QFileInfo(QString::fromStdString(f.safeFile)).size() !=
@@ -95,12 +103,21 @@ void BM_ReadSafeFile_Sorted_AccountList(benchmark::State& state) {
 }
 
 void BM_EncryptToFile_Safe(benchmark::State& state) {
-  for (auto _ : state) EncryptToFile(Files().text, Files().writeTarget, ContainerPassphrase());
+  bool other = false;
+  for (auto _ : state) {
+    EncryptToFile(other ? Files().otherText : Files().text, Files().writeTarget,
+                  ContainerPassphrase());
+    other = !other;
+  }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * Files().text.size()));
 }
 
 void BM_WriteSafeFile(benchmark::State& state) {
-  for (auto _ : state) WriteSafeFile(Files().writeTarget, Files().accounts);
+  bool other = false;
+  for (auto _ : state) {
+    WriteSafeFile(Files().writeTarget, other ? Files().otherAccounts : Files().accounts);
+    other = !other;
+  }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * Files().text.size()));
 }
 

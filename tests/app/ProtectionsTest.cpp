@@ -191,6 +191,42 @@ TEST_F(TProtectionsTest, DestroySafeKeepsABackupOfItsFile) {
   EXPECT_EQ(FileBytes(directoryBackups[0].path), directory);
 }
 
+// A cancelled account dialog writes the safe again, unchanged: that takes no backup, so
+// the versions that real changes replaced outlive any number of cancels.
+TEST_F(TProtectionsTest, CancelledAccountDialogsKeepTheBackupsOfRealChanges) {
+  WriteSettings("[Settings]\nKeepBackups=10\n");
+  OpenBank();
+  for (const char* name : {"Shop", "Club"}) {
+    WhenShown(frmAddAccount, [name] {
+      frmAddAccount->edtAccount->setText(QString::fromLatin1(name));
+      frmAddAccount->edtPassw->setText(QStringLiteral("pw"));
+      Click(frmAddAccount->btnAddAccount);
+    });
+    Click(frmSafes->btnAddAccount);
+  }
+  ASSERT_EQ(AccountList.size(), 3u);
+  const QString safeFile = QStringLiteral("QMKAAAAA.DAT");
+  const std::vector<TBackup> real = ListBackups(QDir::currentPath(), safeFile);
+  ASSERT_EQ(real.size(), 2u);
+  const QByteArray current = FileBytes(safeFile);
+
+  frmSafes->strgrdOpenedSafe->SetRow(1);
+  frmSafes->strgrdOpenedSafeClick();
+  for (int i = 0; i < 12; ++i) {
+    WhenShown(frmAddAccount, [] { frmAddAccount->reject(); });
+    Click(i % 2 == 0 ? frmSafes->btnAddAccount : frmSafes->btnEditAccount);
+  }
+  EXPECT_TRUE(AllDialogActionsRanAndClosed());
+  EXPECT_TRUE(messages.empty());
+  EXPECT_EQ(FileBytes(safeFile), current);
+  const std::vector<TBackup> after = ListBackups(QDir::currentPath(), safeFile);
+  ASSERT_EQ(after.size(), real.size());
+  for (std::size_t i = 0; i < real.size(); ++i) {
+    EXPECT_EQ(after[i].name, real[i].name);
+    EXPECT_EQ(FileBytes(after[i].path), FileBytes(real[i].path));
+  }
+}
+
 TEST_F(TProtectionsTest, FailedBackupStopsTheWriteWithAMessage) {
   OpenBank();
   const QByteArray before = FileBytes(QStringLiteral("QMKAAAAA.DAT"));

@@ -18,9 +18,10 @@ class RekeyTest : public TCliTest {
  protected:
   void SetUp() override {
     TCliTest::SetUp();
-    MakeStandardFolder();
     InstallBackups(10);
-    WriteSafeFile(DataPath("QMKAAAAA.DAT"), PersonalAccounts());  // and one backup
+    // An older version of the safe, kept as a backup when the folder replaces it.
+    WriteSafeFile(DataPath("QMKAAAAA.DAT"), {PersonalAccounts()[1]});
+    MakeStandardFolder();
     RemoveBackups();
     before_ = Texts(ContainerPassphrase());
     ASSERT_EQ(before_.size(), 3u);
