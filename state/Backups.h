@@ -5,9 +5,16 @@
 // files 0600) as "<file name>.<YYYYMMDD-HHMMSS>" (the local time of the write), with
 // "-2", "-3", ... added when that name is taken. The newest few per file are kept and the
 // older ones removed; nothing else ever deletes a backup.
+//
+// Which is newest is told by each backup's modification time, never by the local time in
+// its name, which goes back with a change of time zone or the end of summer time. A new
+// backup's time is set to now, or just after the newest backup's when the clock is not
+// past it, so the one made last is always the newest. The times travel with the files
+// wherever a copy keeps them, and a backup whose time was kept from elsewhere is ordered
+// by it.
 
-#include <QDateTime>
 #include <QString>
+#include <cstdint>
 #include <stdexcept>
 #include <vector>
 
@@ -21,11 +28,12 @@ class EBackupError : public std::runtime_error {
 };
 
 struct TBackup {
-  QString name;          // "QMKSAFES.DAT.20261216-093000-2"
-  QString dataFileName;  // "QMKSAFES.DAT"
-  QString stamp;         // "20261216-093000"
-  int number = 1;        // 2 for "-2"
-  QString path;          // the backup's full path
+  QString name;           // "QMKSAFES.DAT.20261216-093000-2"
+  QString dataFileName;   // "QMKSAFES.DAT"
+  QString stamp;          // "20261216-093000"
+  int number = 1;         // 2 for "-2"
+  QString path;           // the backup's full path
+  std::int64_t time = 0;  // its modification time (ns since the epoch): the order
 };
 
 // Keeps a backup of every data file that the storage writers replace or delete from now
@@ -37,15 +45,21 @@ void RemoveBackups();
 
 // Keeps the current version of fileName (a path; relative to the current folder) in the
 // backups folder beside it, then prunes that file's backups to the newest keep (none are
-// removed when keep is 0 or less). Throws
-// EBackupError when the backup cannot be made; a failed pruning is no failure. Returns
-// the backup's path.
+// removed when keep is 0 or less; the new one never is). Throws EBackupError when the
+// backup cannot be made, and when "backups" is a symbolic link, is no folder, or cannot be
+// made private (0700); a failed pruning is no failure. Returns the backup's path.
 QString KeepBackup(const QString& fileName, int keep);
+
+// Sets fileName's modification time as a new backup's is set: now, or just after newest
+// (ns since the epoch) when the clock is not past it. Returns the time it has, 0 when it
+// could not be set. For a copy of a backup that is to take its place, made oldest first.
+std::int64_t MarkAsNewest(const QString& fileName, std::int64_t newest);
 
 // The backup file name's parts, or false when name is no backup's name.
 bool ParseBackupName(const QString& name, TBackup& backup);
 
-// The backups in dataFolder's backups folder, all or those of one data file, newest first.
+// The backups in dataFolder's backups folder (regular files only), all or those of one
+// data file, newest first.
 std::vector<TBackup> ListBackups(const QString& dataFolder, const QString& dataFileName = {});
 
 struct TRestoreResult {

@@ -13,6 +13,7 @@
 #include <QRegularExpression>
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <utility>
@@ -162,8 +163,10 @@ QStringList FilesToMove(const QString& folder) {
   for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden, QDir::Name)) {
     if (dataFile.match(name).hasMatch()) add(name);
   }
-  for (const TBackup& backup : ListBackups(folder)) {
-    add(QString(BackupsFolderName) + QLatin1Char('/') + backup.name);
+  // Oldest first: each new copy is then marked newer than the one before, as it was.
+  const std::vector<TBackup> backups = ListBackups(folder);
+  for (auto backup = backups.rbegin(); backup != backups.rend(); ++backup) {
+    add(QString(BackupsFolderName) + QLatin1Char('/') + backup->name);
   }
   return files;
 }
@@ -282,6 +285,9 @@ class TRekeyRun {
     }
     WipeArray(check);
     WipeString(text);
+    if (same && name.startsWith(QString(BackupsFolderName) + QLatin1Char('/'))) {
+      lastBackupTime_ = MarkAsNewest(StagedPath(name), lastBackupTime_);
+    }
     if (!same) {
       Fail(QStringLiteral("Nothing was replaced: %1 could not be re-encrypted: %2")
                .arg(name,
@@ -328,6 +334,7 @@ class TRekeyRun {
   std::string newPassphrase_;
   TSteps steps_;
   TRekeyResult result_;
+  std::int64_t lastBackupTime_ = 0;  // of the last backup copy staged
 };
 
 }  // namespace

@@ -1,7 +1,10 @@
 // backups and restore, and the refusals of the writing commands while the folder is in use.
 
+#include <sys/stat.h>
+
 #include <QDir>
 #include <QFile>
+#include <functional>
 
 #include "CliTestSupport.h"
 #include "state/Backups.h"
@@ -21,6 +24,21 @@ class BackupTest : public TCliTest {
     WriteSafesFile(DataPath("QMKSAFES.DAT"),
                    {MakeSafe("Third", "A", "QMKAAAAA.DAT", "P", 1, 1, 2021)});
     RemoveBackups();
+  }
+
+  // quillmark-cli --data <the data folder> args... with the local time of zone.
+  TCliResult RunInZone(const char* zone, const QStringList& args,
+                       const std::string& input = {}) const {
+    QProcessEnvironment env = CliEnvironment(home_);
+    env.insert("TZ", zone);
+    return RunPlain(QStringList{"--data", data_} + args, env, input);
+  }
+
+  // A CSV file of one account to import.
+  QString Rows() const {
+    const QString file = root_.filePath("rows.csv");
+    WriteFileBytes(file, QByteArray("Title,Username,Password\nShop,ann,pw\n"));
+    return file;
   }
 
   std::string FirstSafeName() const {
@@ -124,6 +142,97 @@ TEST_F(BackupTest, WritingCommandsAreRefusedWhileTheFolderIsInUse) {
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_NE(result.err.find("is in use by"), std::string::npos) << result.err;
     EXPECT_EQ(ReadFileBytes(DataPath("QMKSAFES.DAT")), before);
+  }
+}
+
+// Ten imports at the local time of Kiritimati, then one and a restore at New York's, 19
+// hours earlier: each keeps the version it replaced, and the oldest are the ones pruned.
+TEST_F(BackupTest, AfterTheClockWentBackEachWriteKeepsWhatItReplaced) {
+  const QString rows = Rows();
+  std::vector<std::string> versions;  // of the safe's file, oldest first
+  for (int i = 0; i < 11; ++i) {
+    versions.push_back(ReadFileBytes(DataPath("QMKAAAAA.DAT")));
+    const TCliResult imported = RunInZone(i < 10 ? "Pacific/Kiritimati" : "America/New_York",
+                                          {"import", "Third", rows}, "P\n");
+    ASSERT_EQ(imported.exitCode, 0) << imported.err;
+  }
+  const std::vector<TBackup> kept = ListBackups(data_, "QMKAAAAA.DAT");
+  ASSERT_EQ(kept.size(), 10u);
+  for (std::size_t i = 0; i < kept.size(); ++i) {
+    EXPECT_TRUE(ReadFileBytes(kept[i].path.toStdString()) == versions[10 - i])
+        << kept[i].name.toStdString() << " is not version " << 10 - i;
+  }
+  const TCliResult listed = RunInZone("America/New_York", {"backups", "QMKAAAAA.DAT"});
+  EXPECT_EQ(listed.out.substr(0, listed.out.find('\n')), "backups/" + kept[0].name.toStdString());
+
+  const std::string current = ReadFileBytes(DataPath("QMKAAAAA.DAT"));
+  const TCliResult restored = RunInZone("America/New_York", {"restore", "backups/" + kept[4].name});
+  ASSERT_EQ(restored.exitCode, 0) << restored.err;
+  const std::string said = "The version it replaced is kept as backups/";
+  const std::size_t at = restored.err.find(said);
+  ASSERT_NE(at, std::string::npos) << restored.err;
+  const std::string name =
+      restored.err.substr(at + said.size(), restored.err.find(".\n") - at - said.size());
+  EXPECT_TRUE(ReadFileBytes(DataPath("backups/" + name)) == current) << name;
+  EXPECT_EQ(ListBackups(data_, "QMKAAAAA.DAT")[0].name.toStdString(), name);
+  EXPECT_TRUE(ReadFileBytes(DataPath("QMKAAAAA.DAT")) == versions[6]);
+}
+
+// A "backups" that is a link or a file stops the import with the reason, and nothing is
+// written; a folder open to everyone is made private.
+TEST_F(BackupTest, AnImportTakesTheBackupsFolderOnlyAsAPrivateFolder) {
+  struct TCase {
+    const char* name;
+    std::function<void(const QString& backups, const QString& elsewhere)> arrange;
+    const char* reason;  // nullptr: the import goes on
+  };
+  const std::vector<TCase> cases = {
+      {"a link to a folder another user may write",
+       [](const QString& backups, const QString& elsewhere) {
+         ASSERT_TRUE(QDir().mkpath(elsewhere));
+         chmod(QFile::encodeName(elsewhere).constData(), 01777);
+         ASSERT_TRUE(QFile::link(elsewhere, backups));
+       },
+       " is a symbolic link"},
+      {"a regular file",
+       [](const QString& backups, const QString&) { WriteFileBytes(backups, QByteArray("x")); },
+       " is not a folder"},
+      {"a folder anyone may write",
+       [](const QString& backups, const QString&) {
+         ASSERT_TRUE(QDir().mkpath(backups));
+         chmod(QFile::encodeName(backups).constData(), 0777);
+       },
+       nullptr},
+  };
+  const QString rows = Rows();
+  const QString backups = QString::fromStdString(DataPath("backups"));
+  for (const TCase& test : cases) {
+    SCOPED_TRACE(test.name);
+    const QString elsewhere = root_.filePath(QStringLiteral("shared-%1").arg(&test - cases.data()));
+    QFile::remove(backups);
+    QDir(backups).removeRecursively();
+    test.arrange(backups, elsewhere);
+    const std::string before = ReadFileBytes(DataPath("QMKAAAAA.DAT"));
+    const TCliResult imported = Run({"import", "Third", rows}, "P\n");
+    if (test.reason == nullptr) {
+      EXPECT_EQ(imported.exitCode, 0) << imported.err;
+      struct stat info {};
+      ASSERT_EQ(stat(QFile::encodeName(backups).constData(), &info), 0);
+      EXPECT_EQ(info.st_mode & 07777, 0700u);
+      EXPECT_EQ(ListBackups(data_, "QMKAAAAA.DAT").size(), 1u);
+      continue;
+    }
+    EXPECT_EQ(imported.exitCode, 1);
+    const std::string start =
+        "quillmark-cli: No backup of QMKAAAAA.DAT could be kept: " + backups.toStdString() +
+        test.reason;
+    EXPECT_EQ(imported.err.rfind(start, 0), 0u) << imported.err;
+    const std::string end = ". Nothing was imported.\n";
+    EXPECT_TRUE(imported.err.size() > end.size() &&
+                imported.err.compare(imported.err.size() - end.size(), end.size(), end) == 0)
+        << imported.err;
+    EXPECT_TRUE(ReadFileBytes(DataPath("QMKAAAAA.DAT")) == before);
+    EXPECT_TRUE(QDir(elsewhere).isEmpty());
   }
 }
 

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <map>
 
@@ -91,6 +92,25 @@ TEST_F(TRekeyTest, EveryFileAndBackupMovesWithItsTextUnchanged) {
   EXPECT_TRUE(QDir(folder_.path())
                   .entryList({"*.rekey", ".quillmark-rekey"}, QDir::Files | QDir::Hidden)
                   .isEmpty());
+}
+
+// Every backup is written anew, and the order stays, even where the names say otherwise
+// (as after the clock went back).
+TEST_F(TRekeyTest, TheBackupsKeepTheirOrder) {
+  const std::vector<TBackup> made = ListBackups(folder_.path());
+  ASSERT_EQ(made.size(), 3u);
+  for (std::size_t i = 0; i < made.size(); ++i) {
+    const QString named = QStringLiteral("%1.29990101-00000%2").arg(made[i].dataFileName).arg(i);
+    ASSERT_TRUE(QFile::rename(made[i].path, QFileInfo(made[i].path).dir().filePath(named)));
+  }
+  QStringList before;
+  for (const TBackup& backup : ListBackups(folder_.path())) before << backup.name;
+
+  ASSERT_TRUE(Rekey(folder_.path(), kNew).ok);
+  QStringList after;
+  for (const TBackup& backup : ListBackups(folder_.path())) after << backup.name;
+  EXPECT_EQ(after.join(' ').toStdString(), before.join(' ').toStdString());
+  EXPECT_EQ(Texts(kNew).size(), before_.size());
 }
 
 TEST_F(TRekeyTest, KilledAfterAnyStepEveryFileStaysReadableAndARunAgainFinishes) {
