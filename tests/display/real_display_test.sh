@@ -12,7 +12,7 @@
 #     must resolve, and the launcher must start the program in ~/Quillmark.
 #  3. The installed program started by a user who cannot write its folder must keep
 #     its settings in that user's configuration folder.
-#  4. The everyday protections, read with xclip: a copied password leaves the clipboard
+#  4. The everyday safeguards, read with xclip: a copied password leaves the clipboard
 #     after ClearClipboardSeconds=2 while a text copied by another program in between
 #     stays; an opened safe locks after LockIdleSeconds=2 without input.
 #

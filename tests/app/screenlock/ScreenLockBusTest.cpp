@@ -5,7 +5,7 @@
 #include <QStandardPaths>
 #include <QtTest/QTest>
 
-#include "tests/app/ProtectionsSupport.h"
+#include "tests/app/SafeguardsSupport.h"
 
 namespace {
 
@@ -25,7 +25,7 @@ bool SendActiveChanged(const TSignalSource& source, bool active) {
   return send.waitForFinished(5000) && send.exitCode() == 0;
 }
 
-class TScreenLockBusTest : public TProtectionsTest,
+class TScreenLockBusTest : public TSafeguardsTest,
                            public testing::WithParamInterface<TSignalSource> {};
 
 TEST_P(TScreenLockBusTest, ScreenSaverTurningOnLocksTheSafe) {

@@ -1,4 +1,4 @@
-// The everyday protections: the clipboard is cleared, an opened safe locks itself, every
+// The everyday safeguards: the clipboard is cleared, an opened safe locks itself, every
 // replaced or deleted data file is backed up, and the settings that rule them.
 
 #include <QClipboard>
@@ -17,7 +17,7 @@
 #include "dialogs/PasswordDialog.h"
 #include "dialogs/SafeDialog.h"
 #include "state/Backups.h"
-#include "tests/app/ProtectionsSupport.h"
+#include "tests/app/SafeguardsSupport.h"
 #include "widgets/StringGrid.h"
 
 namespace {
@@ -26,7 +26,7 @@ void Click(QAbstractButton* button) {
   QTest::mouseClick(button, Qt::LeftButton);
 }
 
-TEST_F(TProtectionsTest, CopiedPasswordIsClearedAfterItsTimeUnlessReplaced) {
+TEST_F(TSafeguardsTest, CopiedPasswordIsClearedAfterItsTimeUnlessReplaced) {
   WriteSettings("[Settings]\nClearClipboardSeconds=5\n");
   OpenBank();
   Click(frmSafes->btnCopyPassword);
@@ -46,7 +46,7 @@ TEST_F(TProtectionsTest, CopiedPasswordIsClearedAfterItsTimeUnlessReplaced) {
   EXPECT_EQ(ClipboardText(), QStringLiteral("the user's own text"));
 }
 
-TEST_F(TProtectionsTest, ClosingTheSafeWipesItAndClearsTheClipboardEvenWithoutATime) {
+TEST_F(TSafeguardsTest, ClosingTheSafeWipesItAndClearsTheClipboardEvenWithoutATime) {
   WriteSettings("[Settings]\nClearClipboardSeconds=0\n");
   OpenBank();
   Click(frmSafes->btnCopyPassword);
@@ -58,14 +58,14 @@ TEST_F(TProtectionsTest, ClosingTheSafeWipesItAndClearsTheClipboardEvenWithoutAT
   EXPECT_EQ(frmSafes->strgrdOpenedSafe->Cell(0, 1), QString());
 }
 
-TEST_F(TProtectionsTest, ClosingTheProgramClearsTheClipboardIfOurs) {
+TEST_F(TSafeguardsTest, ClosingTheProgramClearsTheClipboardIfOurs) {
   OpenBank();
   Click(frmSafes->btnCopyPassword);
   frmSafes->close();
   EXPECT_EQ(ClipboardText(), QString());
 }
 
-TEST_F(TProtectionsTest, IdleSafeLocksAfterItsTimeAndInputPutsItOff) {
+TEST_F(TSafeguardsTest, IdleSafeLocksAfterItsTimeAndInputPutsItOff) {
   WriteSettings("[Settings]\nLockIdleSeconds=60\n");
   OpenBank();
   Click(frmSafes->btnCopyPassword);
@@ -93,7 +93,7 @@ TEST_F(TProtectionsTest, IdleSafeLocksAfterItsTimeAndInputPutsItOff) {
   EXPECT_TRUE(SafeLocked());
 }
 
-TEST_F(TProtectionsTest, OpenDialogPutsOffTheIdleLockUntilItCloses) {
+TEST_F(TSafeguardsTest, OpenDialogPutsOffTheIdleLockUntilItCloses) {
   WriteSettings("[Settings]\nLockIdleSeconds=60\n");
   OpenBank();
   bool lockedDuringDialog = true;
@@ -109,14 +109,14 @@ TEST_F(TProtectionsTest, OpenDialogPutsOffTheIdleLockUntilItCloses) {
   EXPECT_TRUE(SafeLocked());
 }
 
-TEST_F(TProtectionsTest, NoIdleLockWhenItsTimeIsZero) {
+TEST_F(TSafeguardsTest, NoIdleLockWhenItsTimeIsZero) {
   WriteSettings("[Settings]\nLockIdleSeconds=0\n");
   OpenBank();
   Advance(86'400'000);
   EXPECT_FALSE(SafeLocked());
 }
 
-class TScreenLockTest : public TProtectionsTest, public testing::WithParamInterface<bool> {};
+class TScreenLockTest : public TSafeguardsTest, public testing::WithParamInterface<bool> {};
 
 // A session lock (false) or the machine going to sleep (true) while an account is edited.
 TEST_P(TScreenLockTest, CancelsDialogsWritesNothingAndLocks) {
@@ -146,7 +146,7 @@ INSTANTIATE_TEST_SUITE_P(LockOrSleep, TScreenLockTest, testing::Bool());
 
 // The safe dialog, cancelled by a screen lock with no safe open, writes not even the
 // unchanged directory (nor its backup).
-TEST_F(TProtectionsTest, AScreenLockDuringCreateSafeWritesNothing) {
+TEST_F(TSafeguardsTest, AScreenLockDuringCreateSafeWritesNothing) {
   OpenBank();
   Click(frmSafes->btnCloseSafe);
   ASSERT_NE(login, nullptr);
@@ -162,14 +162,14 @@ TEST_F(TProtectionsTest, AScreenLockDuringCreateSafeWritesNothing) {
   EXPECT_TRUE(messages.empty());
 }
 
-TEST_F(TProtectionsTest, ScreenLockIsIgnoredWhenTurnedOff) {
+TEST_F(TSafeguardsTest, ScreenLockIsIgnoredWhenTurnedOff) {
   WriteSettings("[Settings]\nLockOnScreenLock=0\n");
   OpenBank();
   EXPECT_EQ(login, nullptr);
   EXPECT_FALSE(SafeLocked());
 }
 
-TEST_F(TProtectionsTest, DestroySafeKeepsABackupOfItsFile) {
+TEST_F(TSafeguardsTest, DestroySafeKeepsABackupOfItsFile) {
   OpenBank();
   Click(frmSafes->btnCloseSafe);
   const QByteArray safeFile = FileBytes(QStringLiteral("QMKAAAAA.DAT"));
@@ -193,7 +193,7 @@ TEST_F(TProtectionsTest, DestroySafeKeepsABackupOfItsFile) {
 
 // A cancelled account dialog writes the safe again, unchanged: that takes no backup, so
 // the versions that real changes replaced outlive any number of cancels.
-TEST_F(TProtectionsTest, CancelledAccountDialogsKeepTheBackupsOfRealChanges) {
+TEST_F(TSafeguardsTest, CancelledAccountDialogsKeepTheBackupsOfRealChanges) {
   WriteSettings("[Settings]\nKeepBackups=10\n");
   OpenBank();
   for (const char* name : {"Shop", "Club"}) {
@@ -227,7 +227,7 @@ TEST_F(TProtectionsTest, CancelledAccountDialogsKeepTheBackupsOfRealChanges) {
   }
 }
 
-TEST_F(TProtectionsTest, FailedBackupStopsTheWriteWithAMessage) {
+TEST_F(TSafeguardsTest, FailedBackupStopsTheWriteWithAMessage) {
   OpenBank();
   const QByteArray before = FileBytes(QStringLiteral("QMKAAAAA.DAT"));
   // A file where the backups folder belongs: no backup can be made.
@@ -242,7 +242,7 @@ TEST_F(TProtectionsTest, FailedBackupStopsTheWriteWithAMessage) {
       << messages.back().text.toStdString();
 }
 
-TEST_F(TProtectionsTest, NewSettingsAreKeptAtClose) {
+TEST_F(TSafeguardsTest, NewSettingsAreKeptAtClose) {
   WriteSettings("[Settings]\r\nLockIdleSeconds=45\r\nKeepBackups=x\r\n");
   StartAndShow();
   frmSafes->close();

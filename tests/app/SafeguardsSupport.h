@@ -1,6 +1,6 @@
 #pragma once
 
-// What the tests of the everyday protections share: a clock that only moves when told,
+// What the tests of the everyday safeguards share: a clock that only moves when told,
 // a login manager that signals when told, and an opened safe with one account.
 
 #include <QString>
@@ -11,7 +11,7 @@
 #include "desktop/LoginManager.h"
 #include "tests/support/AppTestSupport.h"
 
-class TProtectionsTest : public TAppTest {
+class TSafeguardsTest : public TAppTest {
  protected:
   void SetUp() override;
   void TearDown() override;

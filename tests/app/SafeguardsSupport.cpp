@@ -1,4 +1,4 @@
-#include "tests/app/ProtectionsSupport.h"
+#include "tests/app/SafeguardsSupport.h"
 
 #include <QClipboard>
 #include <QCoreApplication>
@@ -15,7 +15,7 @@
 #include "storage/QuillmarkFileAccessU.h"
 #include "widgets/StringGrid.h"
 
-void TProtectionsTest::SetUp() {
+void TSafeguardsTest::SetUp() {
   TAppTest::SetUp();
   previousClock_ = SetClock([this] { return now; });
   previousMaker_ = SetLoginManagerMaker([this] {
@@ -25,7 +25,7 @@ void TProtectionsTest::SetUp() {
   });
 }
 
-void TProtectionsTest::TearDown() {
+void TSafeguardsTest::TearDown() {
   TAppTest::TearDown();
   login = nullptr;
   SetLoginManagerMaker(previousMaker_);
@@ -33,13 +33,13 @@ void TProtectionsTest::TearDown() {
   QGuiApplication::clipboard()->clear(QClipboard::Clipboard);
 }
 
-void TProtectionsTest::Advance(qint64 ms) {
+void TSafeguardsTest::Advance(qint64 ms) {
   now += ms;
   frmSafes->Poll();
   QCoreApplication::processEvents();
 }
 
-void TProtectionsTest::OpenBank() {
+void TSafeguardsTest::OpenBank() {
   WriteThreeSafes();
   WriteSafeFile("QMKAAAAA.DAT", {MakeAccount("Mail", kUserId, kPassword, "mail.example")});
   StartAndShow();
@@ -55,12 +55,12 @@ void TProtectionsTest::OpenBank() {
   frmSafes->strgrdOpenedSafeClick();
 }
 
-bool TProtectionsTest::SafeLocked() const {
+bool TSafeguardsTest::SafeLocked() const {
   return !OpenedSafe() && AccountList.empty() && frmSafes->pnlSafes->isVisible() &&
          !frmSafes->pnlOpenedSafe->isEnabled() &&
          frmSafes->edtPassword->text() == QStringLiteral("-");
 }
 
-QString TProtectionsTest::ClipboardText() {
+QString TSafeguardsTest::ClipboardText() {
   return QGuiApplication::clipboard()->text(QClipboard::Clipboard);
 }
