@@ -16,7 +16,7 @@
 #include "platform/Component.h"
 #include "state/ApplicationState.h"
 #include "state/Protection.h"
-#include "state/QuillmarkUtilsU.h"
+#include "state/StoredText.h"
 #include "state/Settings.h"
 #include "state/SettingsLocation.h"
 #include "storage/QuillmarkFileAccessU.h"

@@ -8,3 +8,7 @@
 #include "dialogs/PasswordDialog.h"
 #include "dialogs/SafeDialog.h"
 #include "report/ReportWindow.h"
+#include "state/AccountRules.h"
+#include "state/AccountSearch.h"
+#include "state/SafePassword.h"
+#include "state/StoredText.h"

@@ -1,6 +1,7 @@
 #include "app/Slides.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QEvent>
 #include <QObject>
 #include <cmath>
@@ -63,4 +64,11 @@ int ClosingSlideSteps(int width) {
 
 bool SlideRunning() {
   return SlideFlag();
+}
+
+void Delay(int16_t ms) {
+  const qint64 target = QDateTime::currentMSecsSinceEpoch() + ms;
+  do {
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+  } while (QDateTime::currentMSecsSinceEpoch() <= target);
 }

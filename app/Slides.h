@@ -18,6 +18,12 @@ int ClosingSlideSteps(int width);
 // Whether a panel slide is running (input is dropped meanwhile).
 bool SlideRunning();
 
+// The pause between two slide steps: returns after at least ms milliseconds, dispatching
+// waiting window events meanwhile (so the window repaints). It busy-waits and returns at
+// the first clock reading strictly beyond the target; a negative count returns after one
+// dispatch.
+void Delay(int16_t ms);
+
 class TInputBlocker;
 
 // The user's mouse and key input is dropped for the lifetime of one of these;

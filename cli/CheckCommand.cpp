@@ -9,9 +9,9 @@
 #include "cli/Commands.h"
 #include "cli/TerminalText.h"
 #include "state/ApplicationState.h"
-#include "state/QuillmarkUtilsU.h"
 #include "state/Rekey.h"
 #include "state/SecretWipe.h"
+#include "state/StoredText.h"
 
 namespace {
 

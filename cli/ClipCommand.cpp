@@ -18,7 +18,7 @@
 #include "cli/TerminalText.h"
 #include "desktop/Clipboard.h"
 #include "platform/AnsiText.h"
-#include "state/QuillmarkUtilsU.h"
+#include "state/StoredText.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "cli/TerminalText.h"
 #include "crypto/Wipe.h"
 #include "platform/PrivateFile.h"
-#include "state/QuillmarkUtilsU.h"
+#include "state/StoredText.h"
 
 namespace {
 

@@ -15,18 +15,16 @@
 #include "cli/TerminalText.h"
 #include "platform/AnsiText.h"
 #include "platform/AtomicFile.h"
+#include "state/AccountRules.h"
 #include "state/Backups.h"
 #include "state/DataFolderLock.h"
-#include "state/QuillmarkUtilsU.h"
 #include "state/SecretWipe.h"
+#include "state/StoredText.h"
 
 namespace {
 
 // Larger files are no export of a password manager.
 constexpr qint64 kMaxFileSize = 256 * 1024 * 1024;
-// What a safe file gives back whole: longer account names and remarks are cut on reading.
-constexpr qsizetype kMaxAccountLength = 40;
-constexpr qsizetype kMaxRemarksLength = 200;
 
 // The columns that give an account's fields, by their header names.
 enum class TColumn { Title, Username, Password, URL, Notes, LastModified };
@@ -74,23 +72,97 @@ TColumnIndexes FindColumns(const TCsvRecord& header) {
     }
   }
   if (indexes.count(TColumn::Title) == 0) throw Failure("The header has no Title column.");
+  // Every account needs a password, so without the column no row could be stored.
+  if (indexes.count(TColumn::Password) == 0) throw Failure("The header has no Password column.");
   return indexes;
 }
 
-// What keeps a field out of a safe, in a fixed order, or none. With joinLines each line
-// break becomes one blank first.
-std::optional<std::string> FieldProblem(QString& value, bool joinLines) {
-  static const QRegularExpression lineBreak(QStringLiteral("\\r\\n|\\r|\\n"));
-  if (value.contains(lineBreak)) {
-    if (!joinLines) return "holds a line break (--join-lines makes it a blank)";
-    value.replace(lineBreak, QStringLiteral(" "));
+// The header's name of the column that gives the field.
+std::string ColumnName(TAccountField field) {
+  switch (field) {
+    case TAccountField::Account:
+      return "Title";
+    case TAccountField::UserId:
+      return "Username";
+    case TAccountField::Password:
+      return "Password";
+    case TAccountField::URL:
+      return "URL";
+    case TAccountField::Remarks:
+      return "Notes";
   }
-  if (value.contains(QLatin1Char('~'))) return "holds a '~', which a safe cannot store";
-  if (value.contains(QLatin1Char('|'))) return "holds a '|', which a safe cannot store";
-  for (const QChar c : value) {
-    if (c.unicode() < 32 || c.unicode() == 127) return "holds a control character";
+  return {};
+}
+
+QString* FieldText(TAccountFields& fields, TColumn column) {
+  switch (column) {
+    case TColumn::Title:
+      return &fields.Account;
+    case TColumn::Username:
+      return &fields.UserId;
+    case TColumn::Password:
+      return &fields.Password;
+    case TColumn::URL:
+      return &fields.URL;
+    case TColumn::Notes:
+      return &fields.Remarks;
+    case TColumn::LastModified:
+      break;
   }
-  return NonAnsiCharacter(value);
+  return nullptr;
+}
+
+bool IsLineBreak(const QString& character) {
+  return character == QLatin1String("\r") || character == QLatin1String("\n");
+}
+
+// Why the row cannot be stored, in this command's words; a password's character is never
+// named.
+std::string ProblemText(const TAccountProblem& problem) {
+  const std::string column = ColumnName(problem.field);
+  const bool secret = problem.field == TAccountField::Password;
+  switch (problem.rule) {
+    case TAccountRule::PasswordRequired:
+      return "Password is empty; every account needs one";
+    case TAccountRule::NoLeadingDigit:
+      return "Title starts with a digit, which an account name may not";
+    case TAccountRule::NoTilde:
+      return column + " holds a '~', which a safe cannot store";
+    case TAccountRule::NameRequired:
+      return "Title is empty";
+    case TAccountRule::NoBar:
+      return column + " holds a '|', which a safe cannot store";
+    case TAccountRule::NoControl:
+      if (IsLineBreak(problem.character)) {
+        return column + " holds a line break (--join-lines makes it a blank)";
+      }
+      if (secret) return column + " holds a control character";
+      return column + " holds a control character (" +
+             CodePointName(problem.character).toStdString() + ")";
+    case TAccountRule::OnlyAnsi:
+      if (secret) return column + " holds a character that Windows-1252 cannot hold";
+      return column + " holds " + NamedCharacter(problem.character) +
+             ", which Windows-1252 cannot hold";
+  }
+  return {};
+}
+
+// The problems of a row's texts, and those of a text the safe file would cut.
+std::vector<std::string> FieldProblems(const TAccountFields& fields) {
+  std::vector<std::string> reasons;
+  for (const TAccountProblem& problem : AccountProblems(fields)) {
+    reasons.push_back(ProblemText(problem));
+  }
+  const std::pair<TAccountField, const QString*> limited[] = {
+      {TAccountField::Account, &fields.Account}, {TAccountField::Remarks, &fields.Remarks}};
+  for (const auto& [field, text] : limited) {
+    const qsizetype limit = StoredLengthLimit(field).value_or(0);
+    if (StoredForm(field, *text).size() > limit) {
+      reasons.push_back(ColumnName(field) + (field == TAccountField::Remarks ? " are" : " is") +
+                        " longer than " + std::to_string(limit) + " characters");
+    }
+  }
+  return reasons;
 }
 
 // The date part of an ISO 8601 date or date-time, else today.
@@ -105,41 +177,46 @@ QDate AccountDate(const QString& lastModified) {
   return QDate::currentDate();
 }
 
-// The account of one row, or the reasons it cannot be stored.
+void WipeFields(TAccountFields& fields) {
+  for (QString* text :
+       {&fields.Account, &fields.UserId, &fields.Password, &fields.URL, &fields.Remarks}) {
+    text->fill(QChar(0));
+  }
+}
+
+// The account of one row, or the reasons it cannot be stored: exactly what the account
+// dialog refuses, and a name or remarks longer than the safe file keeps. With joinLines
+// each line break becomes one blank first. Each text is kept as the safe file stores it.
 std::optional<SAFEINFO> RowAccount(const TCsvRecord& row, const TColumnIndexes& columns,
                                    bool joinLines, std::vector<TRowProblem>& problems) {
-  const std::size_t problemsBefore = problems.size();
-  const auto note = [&](const std::string& reason) { problems.push_back({row.line, reason}); };
-  std::map<TColumn, QString> values;
+  static const QRegularExpression lineBreak(QStringLiteral("\\r\\n|\\r|\\n"));
+  TAccountFields fields;
+  QString lastModified;
   for (const auto& [columnName, column] : kColumns) {
     const auto index = columns.find(column);
     if (index == columns.end()) continue;
     QString value = row.fields[index->second];
-    if (const auto problem = FieldProblem(value, joinLines)) {
-      note(columnName.toStdString() + " " + *problem);
-    }
-    // Remarks keep their blanks in a safe, so an export and an import give them back.
-    values[column] = column == TColumn::Notes ? value : value.trimmed();
+    if (joinLines) value.replace(lineBreak, QStringLiteral(" "));
+    QString* text = FieldText(fields, column);
+    (text != nullptr ? *text : lastModified) = value;
   }
-  if (values[TColumn::Title].isEmpty()) note("Title is empty");
-  if (values[TColumn::Title].size() > kMaxAccountLength) {
-    note("Title is longer than " + std::to_string(kMaxAccountLength) + " characters");
+  const std::vector<std::string> reasons = FieldProblems(fields);
+  if (!reasons.empty()) {
+    WipeFields(fields);
+    for (const std::string& reason : reasons) problems.push_back({row.line, reason});
+    return std::nullopt;
   }
-  if (values[TColumn::Notes].size() > kMaxRemarksLength) {
-    note("Notes are longer than " + std::to_string(kMaxRemarksLength) + " characters");
-  }
-  if (problems.size() != problemsBefore) return std::nullopt;
-  const QDate date = AccountDate(values[TColumn::LastModified]);
+  const QDate date = AccountDate(lastModified);
   SAFEINFO account;
-  account.Account = QStringToAnsi(values[TColumn::Title]);
-  account.UserId = QStringToAnsi(values[TColumn::Username]);
-  account.Password = QStringToAnsi(values[TColumn::Password]);
-  account.URL = QStringToAnsi(values[TColumn::URL]);
-  account.Remarks = QStringToAnsi(values[TColumn::Notes]);
+  account.Account = QStringToAnsi(StoredForm(TAccountField::Account, fields.Account));
+  account.UserId = QStringToAnsi(StoredForm(TAccountField::UserId, fields.UserId));
+  account.Password = QStringToAnsi(StoredForm(TAccountField::Password, fields.Password));
+  account.URL = QStringToAnsi(StoredForm(TAccountField::URL, fields.URL));
+  account.Remarks = QStringToAnsi(StoredForm(TAccountField::Remarks, fields.Remarks));
   account.Day = date.day();
   account.Month = date.month();
   account.Year = date.year();
-  for (auto& [column, value] : values) value.fill(QChar(0));
+  WipeFields(fields);
   return account;
 }
 
@@ -224,9 +301,13 @@ TCommand ImportCommand() {
           "Adds the rows of a CSV file with a header line, as export writes it (columns by "
           "name, in any order, case-insensitive: Title, Username, Password, URL, Notes, Last "
           "Modified; others are ignored), to the safe. All or nothing: when a row cannot be "
-          "stored (a '~' or '|', a line break, a character outside Windows-1252), nothing is "
-          "written and every such row is listed with its line number. Asks the safe's "
-          "password; refused while a Quillmark runs in the data folder.",
+          "stored (what the account dialog refuses: no password, a title that is empty or "
+          "starts with a digit, a '~' or '|', a line break or other control character, a "
+          "character outside Windows-1252; or a title or notes longer than a safe keeps), "
+          "nothing is written and every such row is listed with its line number. Blanks and "
+          "control characters at the ends of a field are dropped, as a safe drops them; the "
+          "notes are kept as they are. Asks the safe's password; refused while a Quillmark "
+          "runs in the data folder.",
           2,
           2,
           {{"join-lines", "", "Replaces each line break in a field with a blank instead."}},

@@ -6,7 +6,7 @@
 #include "cli/Commands.h"
 #include "cli/TerminalText.h"
 #include "platform/AnsiText.h"
-#include "state/QuillmarkUtilsU.h"
+#include "state/StoredText.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "cli/SafeAccess.h"
 #include "cli/TerminalText.h"
 #include "platform/AnsiText.h"
-#include "state/QuillmarkUtilsU.h"
+#include "state/StoredText.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include "cli/TerminalText.h"
 #include "crypto/Wipe.h"
 #include "state/ApplicationState.h"
-#include "state/QuillmarkUtilsU.h"
 #include "state/SafePassword.h"
 #include "state/SecretWipe.h"
+#include "state/StoredText.h"
 
 TDirectory::TDirectory() {
   const TReadResult result = ReadSafesFileResult(SafesFileName, safes_);
@@ -74,8 +74,8 @@ void UnlockSafe(const SAFEENTRY& safe) {
   const std::string shownName = ShownText(TrimText(safe.SafeName));
   std::optional<std::string> typed = ReadSecretLine("Password for safe " + shownName + ": ");
   if (!typed) throw Failure("No password for safe " + shownName + " was given.");
-  // The password dialog's rule, on the typed text as characters; bytes that are not
-  // UTF-8 never match.
+  // The password dialog's rule, on the typed text as characters (only the first 15
+  // count, as the dialog's field keeps no more); bytes that are not UTF-8 never match.
   QStringDecoder utf8(QStringDecoder::Utf8);
   QString typedText =
       utf8.decode(QByteArrayView(typed->data(), static_cast<qsizetype>(typed->size())));

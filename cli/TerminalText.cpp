@@ -5,6 +5,7 @@
 
 #include "cli/Commands.h"
 #include "platform/AnsiText.h"
+#include "state/StoredText.h"
 
 QString TextFromTerminal(const std::string& utf8, const std::string& field) {
   QStringDecoder decoder(QStringDecoder::Utf8);
@@ -13,27 +14,17 @@ QString TextFromTerminal(const std::string& utf8, const std::string& field) {
   return text;
 }
 
-namespace {
-
-// "U+20AC" for a code point.
-std::string CodePointName(char32_t codePoint) {
-  return "U+" +
-         QString::number(codePoint, 16).toUpper().rightJustified(4, QLatin1Char('0')).toStdString();
+std::string NamedCharacter(const QString& character) {
+  const QString code = CodePointName(character);
+  const QString shown = CharacterForMessage(character);
+  if (shown == code) return "the character " + code.toStdString();
+  return "the character " + shown.toStdString() + " (" + code.toStdString() + ")";
 }
 
-}  // namespace
-
 std::optional<std::string> NonAnsiCharacter(const QString& text) {
-  if (!FirstNonAnsiChar(text)) return std::nullopt;
-  for (const uint code : text.toUcs4()) {
-    const char32_t codePoint = code;
-    const QString character = QString::fromUcs4(&codePoint, 1);
-    if (FirstNonAnsiChar(character)) {
-      return "holds the character " + character.toStdString() + " (" + CodePointName(codePoint) +
-             "), which Windows-1252 cannot hold";
-    }
-  }
-  return std::nullopt;
+  const std::optional<QString> found = FirstRefused(text, TRefusal::NotAnsi);
+  if (!found) return std::nullopt;
+  return "holds " + NamedCharacter(*found) + ", which Windows-1252 cannot hold";
 }
 
 std::string AnsiFromText(const QString& text, const std::string& field) {

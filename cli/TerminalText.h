@@ -19,6 +19,9 @@ std::string AnsiFromText(const QString& text, const std::string& field);
 // "holds the character X (U+XXXX), which Windows-1252 cannot hold" for the first such
 // character of text, or none.
 std::optional<std::string> NonAnsiCharacter(const QString& text);
+// "the character é (U+00E9)" for a character a message may show, "the character U+202E"
+// for one that could reorder, hide or control what the terminal shows.
+std::string NamedCharacter(const QString& character);
 // A stored text as UTF-8, appended to a text that holds secrets, with no copy left
 // elsewhere.
 void AppendUtf8FromAnsi(TSecureText& out, std::string_view ansi);

@@ -12,7 +12,7 @@
 #include "dialogs/AccountChecks.h"
 #include "platform/AnsiText.h"
 #include "state/ApplicationState.h"
-#include "state/QuillmarkUtilsU.h"
+#include "state/StoredText.h"
 #include "widgets/Commands.h"
 #include "widgets/DialogLayout.h"
 #include "widgets/MessageBoxes.h"
@@ -25,11 +25,11 @@ namespace {
 // The window's size with its frame and caption, at 96 pixels per inch.
 constexpr QSize kOuterSize(381, 248);
 
-constexpr int kAccountMaxLength = 40;
-constexpr int kUserIdMaxLength = 50;
-constexpr int kPasswordMaxLength = 50;
-constexpr int kURLMaxLength = 100;
-constexpr int kRemarksMaxLength = 200;
+const int kAccountMaxLength = TypedLengthLimit(TAccountField::Account);
+const int kUserIdMaxLength = TypedLengthLimit(TAccountField::UserId);
+const int kPasswordMaxLength = TypedLengthLimit(TAccountField::Password);
+const int kURLMaxLength = TypedLengthLimit(TAccountField::URL);
+const int kRemarksMaxLength = TypedLengthLimit(TAccountField::Remarks);
 
 // Shows a stored text in a field. A text from a file can be longer than the field
 // takes when typed; the field then takes it whole, so storing it again loses nothing.

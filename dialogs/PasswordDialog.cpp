@@ -8,7 +8,9 @@
 
 #include "platform/AnsiText.h"
 #include "state/ApplicationState.h"
-#include "state/QuillmarkUtilsU.h"
+#include "state/AccountRules.h"
+#include "state/SafePassword.h"
+#include "state/StoredText.h"
 #include "widgets/Commands.h"
 #include "widgets/DialogLayout.h"
 #include "widgets/StringGrid.h"
@@ -16,8 +18,6 @@
 #include "widgets/WindowSetUp.h"
 
 namespace {
-
-constexpr int kPasswordMaxLength = 15;
 
 QLabel* MakeCentredLabel(QWidget* parent, const QString& text, QRect place, const QFont& font) {
   auto* label = new QLabel(parent);
@@ -43,7 +43,7 @@ TfrmPasswordVerify::TfrmPasswordVerify(QWidget* parent) : QDialog(parent) {
 
   edtSafePassword = new QLineEdit(this);
   edtSafePassword->setGeometry(93, 39, 82, 24);
-  edtSafePassword->setMaxLength(kPasswordMaxLength);
+  edtSafePassword->setMaxLength(SafeFieldLength(TSafeField::SafePassword));
   MaskWithAsterisks(edtSafePassword);
 
   lblWrongPassword = MakeCentredLabel(this, QString(), QRect(25, 66, 221, 13), PixelFont(9, true));

@@ -15,7 +15,7 @@
 
 #include "platform/AnsiText.h"
 #include "state/ApplicationState.h"
-#include "state/QuillmarkUtilsU.h"
+#include "state/StoredText.h"
 #include "widgets/Commands.h"
 #include "widgets/DialogLayout.h"
 #include "widgets/MessageBoxes.h"
@@ -25,31 +25,41 @@
 
 namespace {
 
-constexpr int kNameMaxLength = 40;
-constexpr int kOwnerMaxLength = 20;
-constexpr int kPasswordMaxLength = 15;
+// As the messages name the field.
+QString FieldName(TSafeField field) {
+  switch (field) {
+    case TSafeField::SafeName:
+      return QStringLiteral("safe name");
+    case TSafeField::SafeOwner:
+      return QStringLiteral("safe owner");
+    case TSafeField::SafePassword:
+      return QStringLiteral("password");
+  }
+  return {};
+}
 
-// The message for a reserved character in one field; a password's character is not repeated.
-std::optional<QString> ReservedCharacterError(const QString& text, const QString& field,
-                                              bool secret) {
-  const TReservedCharacter found = FindReservedCharacter(text);
-  switch (found.kind) {
-    case TReservedKind::None:
-      return std::nullopt;
-    case TReservedKind::Bar:
+QString Message(const TSafeProblem& problem) {
+  const QString field = FieldName(problem.field);
+  switch (problem.rule) {
+    case TSafeRule::PasswordRequired:
+      return QStringLiteral("A password is required for each new safe!");
+    case TSafeRule::PasswordsDiffer:
+      return QStringLiteral("Passwords should be the same, retype passwords!");
+    case TSafeRule::NoBar:
       return QStringLiteral("The %1 may not contain the character '|'!").arg(field);
-    case TReservedKind::Control:
+    case TSafeRule::NoControl:
       return QStringLiteral("The %1 may not contain tabs, line breaks or other control characters!")
           .arg(field);
-    case TReservedKind::NotAnsi:
-      if (secret) {
+    case TSafeRule::OnlyAnsi:
+      // A password's character is not repeated on the screen.
+      if (problem.field == TSafeField::SafePassword) {
         return QStringLiteral("The %1 may not contain characters that cannot be stored!")
             .arg(field);
       }
       return QStringLiteral("The %1 may not contain the character '%2', which cannot be stored!")
-          .arg(field, found.character);
+          .arg(field, CharacterForMessage(problem.character));
   }
-  return std::nullopt;
+  return {};
 }
 
 bool SafeFileExists(const std::string& fileName) {
@@ -59,20 +69,10 @@ bool SafeFileExists(const std::string& fileName) {
 }  // namespace
 
 std::optional<QString> FirstSafeFieldError(const TSafeFields& fields) {
-  if (fields.Password1.isEmpty())
-    return QStringLiteral("A password is required for each new safe!");
-  if (UpperCaseText(fields.Password1) != UpperCaseText(fields.Password2)) {
-    return QStringLiteral("Passwords should be the same, retype passwords!");
+  if (const std::optional<TSafeProblem> problem = FirstSafeProblem(fields)) {
+    return Message(*problem);
   }
-  // The second password equals the first but for the case of 'a' to 'z', so
-  // checking the first one covers both.
-  if (auto error = ReservedCharacterError(fields.SafeName, QStringLiteral("safe name"), false)) {
-    return error;
-  }
-  if (auto error = ReservedCharacterError(fields.SafeOwner, QStringLiteral("safe owner"), false)) {
-    return error;
-  }
-  return ReservedCharacterError(fields.Password1, QStringLiteral("password"), true);
+  return std::nullopt;
 }
 
 TLetterSource ClockSeededLetters() {
@@ -109,11 +109,12 @@ TfrmAddSafe::TfrmAddSafe(QWidget* parent) : QDialog(parent) {
   Label3 = MakeFieldCaption(this, "Password :", QRect(54, 65, 52, 13));
   Label4 = MakeFieldCaption(this, "Retype password :", QRect(18, 89, 88, 13));
 
-  edtSafename = MakeEdit(this, QRect(110, 15, 179, 21), kNameMaxLength);
-  edtSafeOwner = MakeEdit(this, QRect(110, 39, 179, 21), kOwnerMaxLength);
-  edtPassw1 = MakeEdit(this, QRect(110, 63, 89, 21), kPasswordMaxLength);
+  edtSafename = MakeEdit(this, QRect(110, 15, 179, 21), SafeFieldLength(TSafeField::SafeName));
+  edtSafeOwner = MakeEdit(this, QRect(110, 39, 179, 21), SafeFieldLength(TSafeField::SafeOwner));
+  const int passwordLength = SafeFieldLength(TSafeField::SafePassword);
+  edtPassw1 = MakeEdit(this, QRect(110, 63, 89, 21), passwordLength);
   MaskWithAsterisks(edtPassw1);
-  edtPassw2 = MakeEdit(this, QRect(110, 87, 89, 21), kPasswordMaxLength);
+  edtPassw2 = MakeEdit(this, QRect(110, 87, 89, 21), passwordLength);
   MaskWithAsterisks(edtPassw2);
 
   btnAddSafe = new QPushButton(QIcon(QStringLiteral(":/pictures/newsafe.png")), QString(), this);

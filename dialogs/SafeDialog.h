@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "state/AccountRules.h"
 #include "storage/QuillmarkFileAccessU.h"
 
 class QLabel;
@@ -14,19 +15,8 @@ class QLineEdit;
 class QPushButton;
 class QShowEvent;
 
-// The four texts of the safe dialog, as typed.
-struct TSafeFields {
-  QString SafeName;
-  QString SafeOwner;
-  QString Password1;
-  QString Password2;
-};
-
-// The message of the first check that the typed texts fail, or nothing when
-// they may be stored. In this order: a password is required; the two passwords
-// must be the same after upper-casing; then for the safe name, the owner and
-// the password, in that order: no '|', no control character, no character
-// that Windows-1252 cannot hold.
+// The safe dialog's message for the first rule that the typed texts break
+// (FirstSafeProblem), or nothing when they may be stored.
 std::optional<QString> FirstSafeFieldError(const TSafeFields& fields);
 
 // Draws letters 0 ('A') to 25 ('Z').

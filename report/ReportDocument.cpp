@@ -14,7 +14,7 @@
 
 #include "platform/AnsiText.h"
 #include "state/ApplicationState.h"
-#include "state/QuillmarkUtilsU.h"
+#include "state/StoredText.h"
 
 namespace {
 

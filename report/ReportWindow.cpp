@@ -17,7 +17,7 @@
 #include "report/ReportDocument.h"
 #include "report/ReportPrinting.h"
 #include "state/ApplicationState.h"
-#include "state/QuillmarkUtilsU.h"
+#include "state/StoredText.h"
 #include "widgets/Anchors.h"
 #include "widgets/Commands.h"
 #include "widgets/DialogLayout.h"

@@ -1,8 +1,8 @@
 #include "state/ApplicationState.h"
 
 #include "state/Protection.h"
-#include "state/QuillmarkUtilsU.h"
 #include "state/SecretWipe.h"
+#include "state/StoredText.h"
 
 QUILLMARKSARRAY SafeList;
 SAFEINFOARRAY AccountList;

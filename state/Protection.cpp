@@ -3,7 +3,7 @@
 #include <map>
 
 #include "state/ApplicationState.h"
-#include "state/QuillmarkUtilsU.h"
+#include "state/StoredText.h"
 #include "storage/QuillmarkFileAccessU.h"
 
 namespace {

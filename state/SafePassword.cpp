@@ -2,11 +2,19 @@
 
 #include "crypto/Wipe.h"
 #include "platform/AnsiText.h"
-#include "state/QuillmarkUtilsU.h"
+#include "state/AccountRules.h"
+#include "state/StoredText.h"
+
+QString SafePasswordAsTyped(const QString& typed) {
+  return typed.left(SafeFieldLength(TSafeField::SafePassword));
+}
 
 bool SafePasswordMatches(const QString& typed, const std::string& stored) {
-  if (FirstNonAnsiChar(typed)) return false;
-  std::string typedAnsi = QStringToAnsi(typed);
+  QString counted = SafePasswordAsTyped(typed);
+  const bool ansi = !FirstNonAnsiChar(counted);
+  std::string typedAnsi = ansi ? QStringToAnsi(counted) : std::string();
+  counted.fill(QChar(0));
+  if (!ansi) return false;
   std::string upper = UpperCaseText(typedAnsi);
   std::string trimmed = TrimText(stored);
   const bool matches = upper == trimmed;

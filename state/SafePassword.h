@@ -6,7 +6,12 @@
 #include <QString>
 #include <string>
 
-// Whether the typed password opens a safe whose stored password is stored: the typed text
-// upper-cased ('a' to 'z' only) and not trimmed equals the stored one trimmed. A typed
-// character that the directory cannot hold never matches. The copies made are wiped.
+// What counts of a typed safe password: its first 15 characters, as many as the
+// password dialog's field takes (and the directory keeps).
+QString SafePasswordAsTyped(const QString& typed);
+
+// Whether the typed password opens a safe whose stored password is stored: the typed
+// text's first 15 characters, upper-cased ('a' to 'z' only) and not trimmed, equal the
+// stored one trimmed. A typed character that the directory cannot hold never matches.
+// The copies made are wiped.
 bool SafePasswordMatches(const QString& typed, const std::string& stored);

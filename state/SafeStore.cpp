@@ -2,7 +2,7 @@
 
 #include "state/ApplicationState.h"
 #include "state/Protection.h"
-#include "state/QuillmarkUtilsU.h"
+#include "state/StoredText.h"
 #include "storage/QuillmarkFileAccessU.h"
 
 namespace {

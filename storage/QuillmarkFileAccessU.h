@@ -12,6 +12,7 @@
 
 #include "storage/FileResults.h"
 #include "storage/FixedText.h"
+#include "storage/Format.h"
 
 class TQmk_blowfish;
 
@@ -23,13 +24,13 @@ class EInOutError : public std::runtime_error {
 
 // One safe of the directory.
 struct SAFEENTRY {
-  TFixedText<40> SafeName;
-  TFixedText<20> SafeOwner;
-  TFixedText<12> FileName;
+  TFixedText<qmk_storage::kSafeNameLength> SafeName;
+  TFixedText<qmk_storage::kSafeOwnerLength> SafeOwner;
+  TFixedText<qmk_storage::kSafeFileNameLength> FileName;
   int32_t Day = 0;
   int32_t Month = 0;
   int32_t Year = 0;
-  TFixedText<15> SafePassword;
+  TFixedText<qmk_storage::kSafePasswordLength> SafePassword;
 
   friend bool operator==(const SAFEENTRY&, const SAFEENTRY&) = default;
 };

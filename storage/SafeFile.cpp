@@ -23,8 +23,7 @@ constexpr std::string_view kVersionLine = "     140";
 constexpr std::string_view kCurrentVersion = "140";
 constexpr std::string_view kNoVersion = "000";
 constexpr std::size_t kPieceCount = 8;
-constexpr std::size_t kAccountLength = 40;
-constexpr std::size_t kRemarksLength = 200;
+constexpr std::size_t kAccountLength = kAccountNameLength;
 
 enum class TLineResult { Account, Nothing, Damaged };
 
@@ -33,16 +32,17 @@ void AppendAccountLine(std::string& text, const SAFEINFO& account) {
   for (const std::string* field :
        {&account.Account, &account.UserId, &account.Password, &account.URL}) {
     text += Trimmed(*field);
-    text += '~';
+    text += kFieldSeparator;
   }
   text += ZeroPad(account.Day, 2);
-  text += '~';
+  text += kFieldSeparator;
   text += ZeroPad(account.Month, 2);
-  text += '~';
+  text += kFieldSeparator;
   text += ZeroPad(account.Year, 4);
-  text += '~';
+  text += kFieldSeparator;
   text += account.Remarks;
-  text += "~\r\n";
+  text += kFieldSeparator;
+  text += "\r\n";
 }
 
 // The fields of one account line, still pointing into the line.
@@ -74,7 +74,7 @@ TLineResult ParseLegacyLine(std::string_view line, TAccountFields& fields) {
 TLineResult ParseCurrentLine(std::string_view line, TAccountFields& fields) {
   if (Trimmed(line).empty()) return TLineResult::Nothing;
   std::array<std::string_view, kPieceCount> pieces;
-  if (CutPieces(line, '~', pieces) < kPieceCount) return TLineResult::Damaged;
+  if (CutPieces(line, kFieldSeparator, pieces) < kPieceCount) return TLineResult::Damaged;
   const auto day = DecimalNumber(Head(pieces[4], 2));
   const auto month = DecimalNumber(Head(pieces[5], 2));
   const auto year = DecimalNumber(Head(pieces[6], 4));
@@ -102,7 +102,7 @@ std::string_view VersionOf(std::string_view firstLine) {
 // The piece separator or a character that ends a line on reading, in the texts as the
 // writer stores them.
 bool HoldsReservedCharacter(const SAFEINFO& account) {
-  constexpr std::string_view kReserved = "~|\r\n";
+  constexpr char kReserved[] = {kFieldSeparator, kLineSeparator, '\r', '\n', '\0'};
   for (const std::string* text :
        {&account.Account, &account.UserId, &account.Password, &account.URL}) {
     if (Trimmed(*text).find_first_of(kReserved) != std::string_view::npos) return true;

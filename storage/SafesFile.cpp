@@ -14,10 +14,10 @@ using namespace qmk_storage;
 
 namespace {
 
-constexpr std::size_t kNameWidth = 40;
-constexpr std::size_t kOwnerWidth = 20;
-constexpr std::size_t kFileNameWidth = 12;
-constexpr std::size_t kPasswordWidth = 15;
+constexpr std::size_t kNameWidth = kSafeNameLength;
+constexpr std::size_t kOwnerWidth = kSafeOwnerLength;
+constexpr std::size_t kFileNameWidth = kSafeFileNameLength;
+constexpr std::size_t kPasswordWidth = kSafePasswordLength;
 constexpr std::size_t kLineWidth = 95;
 
 // The two files of the data folder that are no safe's.

@@ -11,13 +11,13 @@
 #include <string>
 #include <string_view>
 
+#include "storage/Format.h"
 #include "storage/SeparatorScan.h"
 
 namespace qmk_storage {
 
-// Trimming removes characters of code 0 to 32 at both ends.
 inline bool IsTrimmed(char c) {
-  return static_cast<unsigned char>(c) <= 32;
+  return IsTrimmedCode(static_cast<unsigned char>(c));
 }
 
 inline std::string_view Trimmed(std::string_view text) {

@@ -16,7 +16,7 @@
 
 #include "app/QuillmarkU.h"
 #include "dialogs/AccountDialog.h"
-#include "state/QuillmarkUtilsU.h"
+#include "state/StoredText.h"
 #include "tests/accounts/AccountsTestSupport.h"
 #include "widgets/ClickLabel.h"
 #include "widgets/StringGrid.h"

@@ -17,7 +17,7 @@
 #include "app/QuillmarkU.h"
 #include "dialogs/PasswordDialog.h"
 #include "dialogs/SafeDialog.h"
-#include "state/QuillmarkUtilsU.h"
+#include "state/StoredText.h"
 #include "tests/support/AppTestSupport.h"
 #include "widgets/ClickLabel.h"
 #include "widgets/StringGrid.h"

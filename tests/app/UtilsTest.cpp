@@ -1,11 +1,9 @@
-// Delay, PadRight and the text rules.
+// PadRight and the fitting of labels.
 
-#include <QElapsedTimer>
 #include <QLabel>
-#include <QTimer>
 
 #include "app/QuillmarkU.h"
-#include "state/QuillmarkUtilsU.h"
+#include "state/StoredText.h"
 #include "tests/support/AppTestSupport.h"
 #include "widgets/WidgetFactories.h"
 
@@ -20,38 +18,6 @@ TEST(PadRight, CutsOrPadsToTheWidth) {
       {" ", 2, "  "},      {"", 3, "   "},   {"abc", 3, "abc"},
   };
   for (const TCase& c : cases) EXPECT_EQ(PadRight(c.text, c.width), c.expected);
-}
-
-TEST(TextRules, TrimmingAndUpperCasing) {
-  EXPECT_EQ(TrimText(std::string("\t a b \r\n\x01")), "a b");
-  EXPECT_EQ(TrimText(std::string("  \x1f ")), "");
-  EXPECT_EQ(TrimText(std::string("\xa0x\xa0")), "\xa0x\xa0");  // no-break space is kept
-  EXPECT_EQ(TrimText(QStringLiteral(" \tx y\n")), QStringLiteral("x y"));
-  EXPECT_EQ(UpperCaseText(std::string("az AZ \xe9\xdf 09{")), "AZ AZ \xe9\xdf 09{");
-  EXPECT_EQ(UpperCaseText(QStringLiteral("stra\u00dfe \u00e9")),
-            QStringLiteral("STRA\u00dfE \u00e9"));
-}
-
-TEST(Delay, WaitsAtLeastTheCountAndDispatchesEvents) {
-  bool dispatched = false;
-  QTimer::singleShot(0, [&] { dispatched = true; });
-  QElapsedTimer clock;
-  clock.start();
-  Delay(30);
-  EXPECT_GE(clock.elapsed(), 30);
-  EXPECT_TRUE(dispatched);
-
-  dispatched = false;
-  QTimer::singleShot(0, [&] { dispatched = true; });
-  clock.restart();
-  Delay(-5);
-  EXPECT_TRUE(dispatched);
-  EXPECT_LT(clock.elapsed(), 20);
-
-  dispatched = false;
-  QTimer::singleShot(0, [&] { dispatched = true; });
-  Delay(0);
-  EXPECT_TRUE(dispatched);
 }
 
 TEST(FittedLabelRect, GrowsOnlyWhereTheTextNeedsRoomAwayFromItsAlignedEdge) {
