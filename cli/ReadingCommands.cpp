@@ -7,6 +7,7 @@
 #include "cli/SafeAccess.h"
 #include "cli/TerminalText.h"
 #include "platform/AnsiText.h"
+#include "state/AccountSearch.h"
 #include "state/StoredText.h"
 
 namespace {
@@ -49,27 +50,17 @@ int RunShow(TCliContext&, const TArguments& arguments) {
   return kExitSuccess;
 }
 
-bool AccountHolds(const SAFEINFO& account, const QString& text) {
-  for (const std::string* field :
-       {&account.Account, &account.UserId, &account.URL, &account.Remarks}) {
-    if (AnsiToQString(*field).contains(text, Qt::CaseInsensitive)) return true;
-  }
-  return false;
-}
-
 int RunSearch(TCliContext&, const TArguments& arguments) {
   const TDirectory directory;
   const SAFEENTRY& safe = directory.Named(arguments.positional[0]);
-  const QString text = TextFromTerminal(arguments.positional[1], "The search text");
+  const TAccountSearch search(TextFromTerminal(arguments.positional[1], "The search text"));
   UnlockSafe(safe);
   const TAccounts accounts(safe, false, TDamagedLines::Warn);
-  bool found = false;
-  for (const SAFEINFO& account : accounts.List()) {
-    if (!AccountHolds(account, text)) continue;
-    std::cout << ShownText(TrimText(account.Account)) << '\n';
-    found = true;
+  const std::vector<std::size_t> found = search.Matching(accounts.List());
+  for (const std::size_t i : found) {
+    std::cout << ShownText(TrimText(accounts.List()[i].Account)) << '\n';
   }
-  return found ? kExitSuccess : kExitFailure;
+  return found.empty() ? kExitFailure : kExitSuccess;
 }
 
 }  // namespace
@@ -104,8 +95,9 @@ TCommand SearchCommand() {
   return {"search",
           "SAFE TEXT",
           "Lists the names of the safe's accounts whose account name, user id, URL or remarks "
-          "hold TEXT (case-insensitive; passwords are not searched), in file order. Exit "
-          "status 1 when none does. Asks the safe's password.",
+          "hold every word of TEXT (words separated by blanks, each anywhere in those fields; "
+          "neither case nor accents count; passwords are not searched), in file order, as the "
+          "window's search finds them. Exit status 1 when none does. Asks the safe's password.",
           2,
           2,
           {},

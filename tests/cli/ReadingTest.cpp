@@ -73,7 +73,10 @@ TEST_F(ReadingTest, SearchLooksAtEveryFieldButThePassword) {
       {"QUOTED", "Mail\n", 0},       // remarks
       {"alice", "Mail\nBank\n", 0},  // user ids
       {"example", "Mail\nCaf\u00e9\n", 0},
-      {"\u00c9", "Caf\u00e9\n", 0},
+      {"CAF\u00c9", "Caf\u00e9\n", 0},
+      {"\u00e9xample", "Mail\nCaf\u00e9\n", 0},  // accents do not count
+      {"alice quoted", "Mail\n", 0},             // every word, each in any field
+      {"alice b4nk", "", 1},
       {"b4nk", "", 1},  // a password only
       {"nowhere", "", 1},
   };
