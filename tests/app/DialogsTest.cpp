@@ -15,6 +15,7 @@
 #include "dialogs/SafeDialog.h"
 #include "tests/support/AppTestSupport.h"
 #include "widgets/StringGrid.h"
+#include "tests/support/RuleCases.h"
 
 namespace {
 
@@ -88,6 +89,12 @@ TEST(SafeFields, ChecksRunInTheirOrderWithTheirMessages) {
       {{QString(), QStringLiteral("\U0001F600"), pw, pw},
        QStringLiteral(
            "The safe owner may not contain the character '\U0001F600', which cannot be stored!")},
+      {{QStringLiteral("evil\u202etxt"), QString(), pw, pw},
+       QStringLiteral("The safe name may not contain the character 'U+202E', which cannot be "
+                      "stored!")},
+      {{QString(), QStringLiteral("del\u007f"), pw, pw},
+       QStringLiteral(
+           "The safe owner may not contain tabs, line breaks or other control characters!")},
       {{QString(), QString(), QStringLiteral("p|w"), QStringLiteral("P|W")},
        QStringLiteral("The password may not contain the character '|'!")},
       {{QString(), QString(), QStringLiteral("p\rw"), QStringLiteral("P\rW")},
@@ -189,6 +196,29 @@ TEST_F(TAppTest, ThePasswordFieldTakesFifteenCharactersAndStartsEmptyEachTime) {
     frmPasswordVerify->exec();
     EXPECT_FALSE(PasswordVerified);
   }
+}
+
+// The typings that quillmark-cli is tested with too (tests/cli): the field keeps the first
+// 15 characters typed, and those decide.
+TEST_F(TAppTest, ThePasswordDialogOpensASafeByTheFirstFifteenCharactersTyped) {
+  WriteSafesFile("QMKSAFES.DAT", {MakeSafe("Long", "Ann", "QMKAAAAA.DAT", kLongSafePassword)});
+  StartAndShow();
+  frmSafes->strgrdSafes->SetRow(1);
+  int row = 0;
+  for (const TSafePasswordCase& c : kSafePasswordCases) {
+    ++row;
+    SCOPED_TRACE("row " + std::to_string(row));
+    WhenShown(frmPasswordVerify, [&c] {
+      TfrmPasswordVerify& d = *frmPasswordVerify;
+      QTest::keyClicks(d.edtSafePassword, QString::fromLatin1(c.typed));
+      QTest::mouseClick(d.btnVerify, Qt::LeftButton);
+      if (d.isVisible()) d.reject();
+    });
+    PasswordVerified = false;
+    frmPasswordVerify->exec();
+    EXPECT_EQ(PasswordVerified, c.opens);
+  }
+  EXPECT_TRUE(AllDialogActionsRanAndClosed());
 }
 
 TEST_F(TAppTest, TheSafeDialogHasItsLayout) {

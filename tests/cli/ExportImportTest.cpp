@@ -7,7 +7,9 @@
 
 #include "CliTestSupport.h"
 #include "StrictCsv.h"
+#include "platform/AnsiText.h"
 #include "state/DataFolderLock.h"
+#include "tests/support/RuleCases.h"
 
 namespace {
 
@@ -125,6 +127,71 @@ TEST_F(ExportImportTest, RemarksKeepTheirBlanksThroughExportImportExport) {
   EXPECT_EQ(Run({"export", "Personal"}, "secret1\n").out, first.out);
 }
 
+// The safe file trims codes 0 to 32 at the ends of the name, user id, password and URL
+// and keeps the remarks as they are; import stores exactly that, no more trimmed.
+TEST_F(ExportImportTest, ImportTrimsExactlyWhatTheSafeFileTrims) {
+  const std::string file = WriteInput("nbsp.csv",
+                                      "Title,Username,Password,URL,Notes\n"
+                                      "\"\u00a0Shop\u00a0 \",\" \u00a0ann\",pw\u00a0,"
+                                      "\"  shop.example  \",\"  two  blanks  \"\n");
+  const TCliResult result = Run({"import", "Work", QString::fromStdString(file)}, "work\n");
+  ASSERT_EQ(result.exitCode, 0) << result.err;
+  const SAFEINFOARRAY accounts = ReadAccounts("QMKBBBBB.DAT");
+  ASSERT_EQ(accounts.size(), 1u);
+  EXPECT_EQ(accounts[0].Account, "\xa0Shop\xa0");
+  EXPECT_EQ(accounts[0].UserId,
+            "\xa0"
+            "ann");
+  EXPECT_TRUE(accounts[0].Password == "pw\xa0") << "the password lost its no-break space";
+  EXPECT_EQ(accounts[0].URL, "shop.example");
+  EXPECT_EQ(accounts[0].Remarks, "  two  blanks  ");
+
+  // What export writes of such an account comes back the same.
+  WriteSafeFile(DataPath("QMKBBBBB.DAT"),
+                {MakeAccount("\xa0Shop", "ann\xa0", "pw\xa0", "", 1, 2, 2024, "")});
+  const TCliResult exported = Run({"export", "Work"}, "work\n");
+  ASSERT_EQ(exported.exitCode, 0);
+  const std::string again = WriteInput("again.csv", exported.out);
+  ASSERT_TRUE(QFile::remove(QString::fromStdString(DataPath("QMKBBBBB.DAT"))));
+  ASSERT_EQ(Run({"import", "Work", QString::fromStdString(again)}, "work\n").exitCode, 0);
+  EXPECT_EQ(ReadAccounts("QMKBBBBB.DAT"),
+            SAFEINFOARRAY{MakeAccount("\xa0Shop", "ann\xa0", "pw\xa0", "", 1, 2, 2024, "")});
+}
+
+// A character that could reorder, hide or move what the terminal shows is named by its
+// code and never written; a password's character is not named at all.
+TEST_F(ExportImportTest, ImportNamesUnsafeCharactersByTheirCodeOnly) {
+  const std::string file = WriteInput("evil.csv",
+                                      "Title,Username,Password,Notes\n"
+                                      "\"Evil\u202etxt.exe\",u,p,n\n"
+                                      "Bell,\"a\u001b[2Jb\",p,n\n"
+                                      "Next,u,p,\"x\u0085y\"\n"
+                                      "Zero,u,p,\"a\u200bb\"\n"
+                                      "Secret,u,\"p\u0436\u001b\",n\n");
+  const TCliResult result = Run({"import", "Personal", QString::fromStdString(file)}, "secret1\n");
+  EXPECT_EQ(result.exitCode, 1);
+  for (const char* expected :
+       {"line 2: Title holds the character U+202E, which Windows-1252 cannot hold",
+        "line 3: Username holds a control character (U+001B)",
+        "line 4: Notes holds a control character (U+0085)",
+        "line 5: Notes holds the character U+200B, which Windows-1252 cannot hold",
+        "line 6: Password holds a control character.",
+        "line 6: Password holds a character that Windows-1252 cannot hold."}) {
+    EXPECT_NE(result.err.find(expected), std::string::npos) << expected << "\n" << result.err;
+  }
+  for (const char* raw : {"\u202e", "\x1b", "\u0085", "\u200b", "\u0436"}) {
+    EXPECT_EQ(result.err.find(raw), std::string::npos) << "a raw character reached the terminal";
+  }
+  EXPECT_EQ(result.err.find("U+0436"), std::string::npos) << "a password's character was named";
+
+  // The same for a name given on the command line.
+  const TCliResult shown =
+      Run({"show", "Personal", QString::fromUtf16(u"Mail\u202e")}, "secret1\n");
+  EXPECT_EQ(shown.exitCode, 1);
+  EXPECT_NE(shown.err.find("U+202E"), std::string::npos) << shown.err;
+  EXPECT_EQ(shown.err.find("\u202e"), std::string::npos) << "a raw character reached the terminal";
+}
+
 TEST_F(ExportImportTest, AnotherManagersCsvImports) {
   const std::string file = WriteInput(
       "other.csv",
@@ -169,6 +236,49 @@ TEST_F(ExportImportTest, RowsThatCannotBeStoredAreAllListedAndNothingIsWritten) 
   }
   EXPECT_EQ(result.err.find("line 2:"), std::string::npos);
   EXPECT_EQ(ReadFileBytes(DataPath("QMKAAAAA.DAT")), before);
+}
+
+// The rows that the account dialog is tested with too (tests/dialogs): a row that the dialog
+// refuses, import refuses, naming its line; a row that the dialog stores, import stores as
+// the safe file keeps it.
+TEST_F(ExportImportTest, ImportRefusesExactlyTheRowsThatTheAccountDialogRefuses) {
+  const auto quoted = [](const QString& text) {
+    return QStringLiteral("\"") +
+           QString(text).replace(QStringLiteral("\""), QStringLiteral("\"\"")) +
+           QStringLiteral("\"");
+  };
+  int row = 0;
+  for (const TAccountRuleCase& c : kAccountRuleCases) {
+    ++row;  // failures name the row, never a text that stands for a password
+    SCOPED_TRACE("row " + std::to_string(row));
+    const TAccountFields fields = WithCase(c);
+    const QString csv =
+        QStringLiteral("Title,Username,Password,URL,Notes\r\n") +
+        QStringList{quoted(fields.Account), quoted(fields.UserId), quoted(fields.Password),
+                    quoted(fields.URL), quoted(fields.Remarks)}
+            .join(QLatin1Char(',')) +
+        QStringLiteral("\r\n");
+    const std::string file = WriteInput("row.csv", csv.toStdString());
+    QFile::remove(QString::fromStdString(DataPath("QMKBBBBB.DAT")));
+    const TCliResult result = Run({"import", "Work", QString::fromStdString(file)}, "work\n");
+    if (c.refused) {
+      EXPECT_EQ(result.exitCode, 1);
+      EXPECT_NE(result.err.find("row.csv line 2: "), std::string::npos) << result.err;
+      EXPECT_FALSE(QFile::exists(QString::fromStdString(DataPath("QMKBBBBB.DAT"))));
+      continue;
+    }
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    const SAFEINFOARRAY stored = ReadAccounts("QMKBBBBB.DAT");
+    ASSERT_EQ(stored.size(), 1u);
+    const auto kept = [](TAccountField field, const QString& text) {
+      return QStringToAnsi(StoredForm(field, text));
+    };
+    EXPECT_TRUE(stored[0].Account == kept(TAccountField::Account, fields.Account) &&
+                stored[0].UserId == kept(TAccountField::UserId, fields.UserId) &&
+                stored[0].Password == kept(TAccountField::Password, fields.Password) &&
+                stored[0].URL == kept(TAccountField::URL, fields.URL) &&
+                stored[0].Remarks == kept(TAccountField::Remarks, fields.Remarks));
+  }
 }
 
 TEST_F(ExportImportTest, ImportWritesNothingOnAWrongPasswordOrWhileTheFolderIsLocked) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDate>
 #include <QDir>
 #include <QLabel>
@@ -13,7 +14,9 @@
 
 #include "app/QuillmarkU.h"
 #include "dialogs/AccountDialog.h"
+#include "platform/AnsiText.h"
 #include "tests/support/Records.h"
+#include "tests/support/RuleCases.h"
 #include "widgets/MessageBoxes.h"
 #include "widgets/StringGrid.h"
 #include "widgets/SystemMetrics.h"
@@ -83,6 +86,15 @@ class AddAccountDialogTest : public ::testing::Test {
   }
 
   void Click() { QTest::mouseClick(dialog_->btnAddAccount, Qt::LeftButton); }
+
+  // Pastes text into the field, the way a text with a tab or a line break reaches it.
+  static void Paste(QLineEdit* edit, const QString& text) {
+    edit->clear();
+    if (text.isEmpty()) return;
+    QGuiApplication::clipboard()->setText(text);
+    edit->setFocus();
+    QTest::keySequence(edit, QKeySequence::Paste);
+  }
 
   struct Box {
     TMsgKind kind;
@@ -176,6 +188,43 @@ TEST_F(AddAccountDialogTest, RefusedFieldsShowTheMessageAndKeepEverything) {
     EXPECT_EQ(dialog_->edtAccount->text(), c.typed[0]);
     EXPECT_EQ(AccountList, before) << c.message.toStdString();
     dialog_->close();
+  }
+}
+
+// The rows that quillmark-cli import is tested with too (tests/cli): a row the dialog
+// refuses shows a message and stores nothing; a row it takes is stored as given.
+TEST_F(AddAccountDialogTest, RefusesExactlyTheRowsThatImportRefuses) {
+  QLineEdit* const edits[] = {dialog_->edtAccount, dialog_->edtUserid, dialog_->edtPassw,
+                              dialog_->edtURL, dialog_->edtRemarks};
+  int row = 0;
+  for (const TAccountRuleCase& c : kAccountRuleCases) {
+    ++row;  // failures name the row, never a text that stands for a password
+    SCOPED_TRACE("row " + std::to_string(row));
+    const TAccountFields fields = WithCase(c);
+    const QString texts[] = {fields.Account, fields.UserId, fields.Password, fields.URL,
+                             fields.Remarks};
+    AccountList.clear();
+    boxes_.clear();
+    Open(false);
+    for (std::size_t i = 0; i < std::size(edits); ++i) {
+      Paste(edits[i], texts[i]);
+      ASSERT_TRUE(edits[i]->text() == texts[i]) << "field " << i << " did not take the text";
+    }
+    Click();
+    EXPECT_EQ(boxes_.size(), c.refused ? 1u : 0u);
+    EXPECT_EQ(dialog_->isVisible(), c.refused);
+    if (c.refused) {
+      EXPECT_TRUE(AccountList.empty());
+      dialog_->close();
+      continue;
+    }
+    ASSERT_EQ(AccountList.size(), 1u);
+    const SAFEINFO& stored = AccountList[0];
+    EXPECT_TRUE(stored.Account == QStringToAnsi(fields.Account) &&
+                stored.UserId == QStringToAnsi(fields.UserId) &&
+                stored.Password == QStringToAnsi(fields.Password) &&
+                stored.URL == QStringToAnsi(fields.URL) &&
+                stored.Remarks == QStringToAnsi(fields.Remarks));
   }
 }
 
