@@ -16,9 +16,9 @@
 #include "platform/Component.h"
 #include "state/ApplicationState.h"
 #include "state/Protection.h"
-#include "state/StoredText.h"
 #include "state/Settings.h"
 #include "state/SettingsLocation.h"
+#include "state/StoredText.h"
 #include "storage/QuillmarkFileAccessU.h"
 
 class QCheckBox;

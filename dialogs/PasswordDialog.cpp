@@ -7,8 +7,8 @@
 #include <QShowEvent>
 
 #include "platform/AnsiText.h"
-#include "state/ApplicationState.h"
 #include "state/AccountRules.h"
+#include "state/ApplicationState.h"
 #include "state/SafePassword.h"
 #include "state/StoredText.h"
 #include "widgets/Commands.h"

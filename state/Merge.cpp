@@ -6,12 +6,14 @@
 #include <tuple>
 #include <utility>
 
+#include "storage/Format.h"
+
 namespace {
 
 // How the merge sees each kind of record: its key, and the name a conflict renames.
 struct TAccountKind {
   using Record = SAFEINFO;
-  static constexpr std::size_t kNameLimit = 40;
+  static constexpr std::size_t kNameLimit = qmk_storage::kAccountNameLength;
   static std::string Key(const SAFEINFO& account) { return Identity(account, account.Account); }
   // What must stay unique when our side of a conflict is renamed: name and user id.
   static std::string Identity(const SAFEINFO& account, const std::string& name) {

@@ -14,8 +14,8 @@
 #include "dialogs/PasswordDialog.h"
 #include "dialogs/SafeDialog.h"
 #include "tests/support/AppTestSupport.h"
-#include "widgets/StringGrid.h"
 #include "tests/support/RuleCases.h"
+#include "widgets/StringGrid.h"
 
 namespace {
 
