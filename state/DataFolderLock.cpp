@@ -19,11 +19,13 @@ namespace {
 // process killed between making the file and writing into it: a live one writes at once.
 constexpr qint64 kUnfinishedLockAgeMs = 200;
 
-// The user's home from the password database: a program started with another $HOME (a
-// script, a test) still meets the same lock.
+// The user's home from the password database, so that a program started with another $HOME
+// (a script, a test) still meets the same lock; $HOME for a user whose home there does not
+// exist (a system user's "/nonexistent").
 QString UserHome() {
   const passwd* entry = getpwuid(getuid());
-  return entry && entry->pw_dir ? QFile::decodeName(entry->pw_dir) : QDir::homePath();
+  const QString home = entry && entry->pw_dir ? QFile::decodeName(entry->pw_dir) : QString();
+  return !home.isEmpty() && QFileInfo(home).isDir() ? home : QDir::homePath();
 }
 
 QString LocksFolder() {
