@@ -18,7 +18,6 @@
 #include "desktop/ShellOpen.h"
 #include "platform/AnsiText.h"
 #include "platform/MessageText.h"
-#include "state/Backups.h"
 #include "state/SafeStore.h"
 #include "widgets/Anchors.h"
 #include "widgets/ClickLabel.h"
@@ -78,8 +77,6 @@ void TfrmSafes::FormCreate() {
   chkbxOnTop->setChecked(settings_.StayOnTop);
   chkbxSorted->setChecked(settings_.SortSafe);
   PrintPasswordSetting = settings_.PrintPassword;
-  // Every data file that is replaced or deleted while the window exists is backed up.
-  InstallBackups(settings_.KeepBackups);
   clipboard_ = new TClipboardClearer(this);
   SafeLock = new TSafeLock(settings_, this);
   ConnectCommand(SafeLock, &TSafeLock::LockDue, this, &TfrmSafes::btnCloseSafeClick,

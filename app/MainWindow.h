@@ -15,7 +15,7 @@
 #include "app/Windows.h"
 #include "platform/Component.h"
 #include "state/ApplicationState.h"
-#include "state/Protection.h"
+#include "state/SafeStore.h"
 #include "state/Settings.h"
 #include "state/SettingsLocation.h"
 #include "state/StoredText.h"

@@ -13,7 +13,6 @@
 #include "app/MainWindow.h"
 #include "crypto/Blowfish.h"
 #include "platform/AnsiText.h"
-#include "state/Backups.h"
 #include "widgets/Anchors.h"
 #include "widgets/ClickLabel.h"
 #include "widgets/Commands.h"
@@ -59,8 +58,6 @@ TfrmSafes::TfrmSafes(QWidget* parent) : QWidget(parent), TComponent(nullptr) {
 }
 
 TfrmSafes::~TfrmSafes() {
-  // Writes go on without backups once the window is gone.
-  RemoveBackups();
   SetSharedCipher(nullptr);
   if (SetSelectionSource(nullptr) != this) SetSelectionSource(nullptr);
   // The application state lives as long as its main window.

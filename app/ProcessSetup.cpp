@@ -7,8 +7,7 @@
 
 #include "desktop/ShowRequests.h"
 #include "state/ContainerKey.h"
-#include "state/DataFolderLock.h"
-#include "state/Rekey.h"
+#include "state/DataFolder.h"
 #include "storage/QuillmarkFileAccessU.h"
 #include "widgets/MessageBoxes.h"
 
@@ -28,22 +27,21 @@ QString ShownElsewhereLine(const QString& folder) {
       .arg(folder);
 }
 
-TFolderClaim ClaimDataFolder(TDataFolderLock& lock, const QString& folder, int answerMs) {
-  const QString ending =
-      QStringLiteral("\n\nQuillmark ends now without changing anything in that folder.");
-  if (!lock.TryLock()) {
-    if (AskRunningProgramToShow(folder, answerMs)) {
+TFolderClaim ClaimDataFolder(std::unique_ptr<TDataFolder>& claimed, const QString& folder,
+                             int keepBackups, int answerMs) {
+  try {
+    claimed = std::make_unique<TDataFolder>(folder, keepBackups);
+    return TFolderClaim::Claimed;
+  } catch (const EDataFolderClaim& refused) {
+    if (refused.Refusal() == TClaimRefusal::Lock && AskRunningProgramToShow(folder, answerMs)) {
       std::fprintf(stderr, "%s\n", qPrintable(ShownElsewhereLine(folder)));
       return TFolderClaim::ShownElsewhere;
     }
-    ShowErrorBox(lock.Message() + ending);
+    ShowErrorBox(
+        QString::fromStdString(refused.what()) +
+        QStringLiteral("\n\nQuillmark ends now without changing anything in that folder."));
     return TFolderClaim::Refused;
   }
-  if (RekeyUnfinished(folder)) {
-    ShowErrorBox(RekeyUnfinishedMessage(folder) + ending);
-    return TFolderClaim::Refused;
-  }
-  return TFolderClaim::Claimed;
 }
 
 void LoadPassphraseSetting() {

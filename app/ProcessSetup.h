@@ -12,23 +12,27 @@ bool ForbidCoreDumps();
 void TakeContainerPassphrase();
 
 #include <QString>
+#include <memory>
 
-class TDataFolderLock;
+class TDataFolder;
 
 // How a start in a data folder goes on.
 enum class TFolderClaim {
-  Claimed,         // the lock is this program's
+  Claimed,         // the folder is this program's
   ShownElsewhere,  // the program that holds the folder brought its window to the front
   Refused,         // the user was told why not; the program ends without touching a file
 };
 
-// Takes the data folder's lock, so that no second Quillmark writes there meanwhile, and
-// makes sure no move to another container passphrase was left half done there. When
-// another Quillmark holds the folder, it is asked to bring its window to the front (one
-// line on standard error says so); when it does not answer within answerMs, or another
-// program holds the folder, or such a move is unfinished, the user is told (which program;
-// how to finish the move) in a box that stays on top.
-TFolderClaim ClaimDataFolder(TDataFolderLock& lock, const QString& folder, int answerMs = 2000);
+// Claims the data folder for the run into claimed: takes its lock, so that no second
+// Quillmark writes there meanwhile, and makes sure no move to another container passphrase
+// was left half done there. Every write of the run goes through that folder, keeping
+// keepBackups previous versions of each file. When another Quillmark holds the folder, it
+// is asked to bring its window to the front (one line on standard error says so); when it
+// does not answer within answerMs, or another program holds the folder, or such a move is
+// unfinished, the user is told (which program; how to finish the move) in a box that stays
+// on top.
+TFolderClaim ClaimDataFolder(std::unique_ptr<TDataFolder>& claimed, const QString& folder,
+                             int keepBackups, int answerMs = 2000);
 // The line on standard error when the running program was asked to show its window.
 QString ShownElsewhereLine(const QString& folder);
 

@@ -11,7 +11,10 @@
 #include "dialogs/PasswordDialog.h"
 #include "dialogs/SafeDialog.h"
 #include "report/ReportWindow.h"
-#include "state/DataFolderLock.h"
+#include "state/DataFolder.h"
+#include "state/SafeStore.h"
+#include "state/Settings.h"
+#include "state/SettingsLocation.h"
 #include "widgets/Application.h"
 #include "widgets/BringToFront.h"
 
@@ -23,9 +26,10 @@ int main(int argc, char** argv) {
   KeepTextOffPrimarySelection();
   LoadPassphraseSetting();
   // The data folder is the current one; a second Quillmark there would lose safes.
-  TDataFolderLock folderLock(QDir::currentPath());
+  std::unique_ptr<TDataFolder> dataFolder;
   // A second start there shows the running window instead.
-  switch (ClaimDataFolder(folderLock, QDir::currentPath())) {
+  switch (ClaimDataFolder(dataFolder, QDir::currentPath(),
+                          ReadSettings(SettingsFileName()).KeepBackups)) {
     case TFolderClaim::Claimed:
       break;
     case TFolderClaim::ShownElsewhere:
@@ -33,6 +37,7 @@ int main(int argc, char** argv) {
     case TFolderClaim::Refused:
       return 1;
   }
+  SetListsDataFolder(dataFolder.get());
 
   // Created hidden, in this order; the dialogs belong to the main window, so
   // that they open above it also while it stays on top.
@@ -52,5 +57,6 @@ int main(int argc, char** argv) {
   frmAddSafe = nullptr;
   frmAddAccount = nullptr;
   frmReport = nullptr;
+  SetListsDataFolder(nullptr);
   return result;
 }

@@ -7,11 +7,9 @@
 #include <QFileInfo>
 #include <iostream>
 
-#include "cli/GuiSettings.h"
+#include "cli/DataFolder.h"
 #include "state/Backups.h"
 #include "state/ContainerKey.h"
-#include "state/DataFolderLock.h"
-#include "state/Rekey.h"
 
 namespace {
 
@@ -63,14 +61,9 @@ int RunRestore(TCliContext& context, const TArguments& arguments) {
                   QDir(context.dataFolder).filePath(BackupsFolderName).toStdString() +
                   "; 'quillmark-cli backups' lists them.");
   }
-  TDataFolderLock lock(context.dataFolder);
-  if (!lock.TryLock()) throw Failure(lock.Message().toStdString());
-  if (RekeyUnfinished(context.dataFolder)) {
-    throw Failure(RekeyUnfinishedMessage(context.dataFolder).toStdString());
-  }
+  const std::unique_ptr<TDataFolder> folder = ClaimForWriting(context);
   LoadContainerPassphrase();
-  const TRestoreResult result =
-      RestoreBackup(context.dataFolder, backup, ReadGuiSettings().KeepBackups);
+  const TRestoreResult result = folder->Restore(backup);
   if (!result.ok) throw Failure(result.message.toStdString());
   std::cerr << "Restored " << backup.dataFileName.toStdString() << " from "
             << ShownName(backup).toStdString() << ".";

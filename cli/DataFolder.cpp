@@ -4,6 +4,7 @@
 #include <QFileInfo>
 
 #include "cli/Commands.h"
+#include "cli/GuiSettings.h"
 
 QString ChosenDataFolder(const std::optional<std::string>& fromCommandLine) {
   QString folder;
@@ -25,5 +26,13 @@ void EnterDataFolder(const QString& folder) {
   }
   if (!QDir::setCurrent(folder)) {
     throw Failure("Cannot enter the data folder " + folder.toStdString() + ".");
+  }
+}
+
+std::unique_ptr<TDataFolder> ClaimForWriting(const TCliContext& context, TUnfinishedRekey rekey) {
+  try {
+    return std::make_unique<TDataFolder>(context.dataFolder, ReadGuiSettings().KeepBackups, rekey);
+  } catch (const EDataFolderClaim& refused) {
+    throw Failure(refused.what());
   }
 }

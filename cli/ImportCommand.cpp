@@ -10,14 +10,12 @@
 
 #include "cli/Commands.h"
 #include "cli/Csv.h"
-#include "cli/GuiSettings.h"
+#include "cli/DataFolder.h"
 #include "cli/SafeAccess.h"
 #include "cli/TerminalText.h"
 #include "platform/AnsiText.h"
 #include "platform/AtomicFile.h"
 #include "state/AccountRules.h"
-#include "state/Backups.h"
-#include "state/DataFolderLock.h"
 #include "state/SecretWipe.h"
 #include "state/StoredText.h"
 
@@ -263,21 +261,14 @@ SAFEINFOARRAY ImportedAccounts(const QString& fileName, bool joinLines) {
   return accounts;
 }
 
-// Only one program writes the data folder at a time.
-void LockDataFolder(TDataFolderLock& lock) {
-  if (!lock.TryLock()) throw Failure(lock.Message().toStdString());
-}
-
 int RunImport(TCliContext& context, const TArguments& arguments) {
   const TDirectory directory;
   const SAFEENTRY& safe = directory.Named(arguments.positional[0]);
   SAFEINFOARRAY imported =
       ImportedAccounts(context.CallerPath(arguments.positional[1]), arguments.Has("join-lines"));
-  TDataFolderLock lock(context.dataFolder);
-  LockDataFolder(lock);
+  const std::unique_ptr<TDataFolder> folder = ClaimForWriting(context);
   UnlockSafe(safe);
-  // A safe file that could not be read whole is never written: the rest would be lost.
-  TAccounts accounts(safe, false, TDamagedLines::Fail);
+  TAccounts accounts(safe, false, *folder);
   const std::size_t count = imported.size();
   if (count == 0) {
     std::cerr << "The file holds no accounts; nothing was imported.\n";
@@ -285,8 +276,7 @@ int RunImport(TCliContext& context, const TArguments& arguments) {
   }
   for (SAFEINFO& account : imported) accounts.List().push_back(std::move(account));
   WipeAccounts(imported);
-  InstallBackups(ReadGuiSettings().KeepBackups);  // the file replaced is kept as the GUI keeps it
-  const TWriteResult written = WriteSafeFileResult(TrimText(safe.FileName), accounts.List());
+  const TWriteResult written = folder->WriteAccounts(safe.FileName.str(), accounts.List());
   if (!written.ok) throw Failure(written.message + " Nothing was imported.");
   std::cerr << "Imported " << count << (count == 1 ? " account" : " accounts") << " into safe "
             << ShownText(TrimText(safe.SafeName)) << ".\n";

@@ -5,11 +5,10 @@
 #include <iostream>
 #include <optional>
 
+#include "cli/DataFolder.h"
 #include "cli/SecretInput.h"
 #include "crypto/Wipe.h"
 #include "state/ContainerKey.h"
-#include "state/DataFolderLock.h"
-#include "state/Rekey.h"
 #include "storage/QuillmarkFileAccessU.h"
 
 namespace {
@@ -36,8 +35,7 @@ void AskNewPassphrase(TWipedText& passphrase) {
 }
 
 int RunRekey(TCliContext& context, const TArguments& arguments) {
-  TDataFolderLock lock(context.dataFolder);
-  if (!lock.TryLock()) throw Failure(lock.Message().toStdString());
+  const std::unique_ptr<TDataFolder> folder = ClaimForWriting(context, TUnfinishedRekey::Finish);
   const TPassphraseSource source = LoadContainerPassphrase();
   const bool storeInKeyring = arguments.Has("store-in-keyring");
   if (RekeyUnfinished(context.dataFolder)) {
@@ -46,7 +44,7 @@ int RunRekey(TCliContext& context, const TArguments& arguments) {
   TWipedText passphrase;
   AskNewPassphrase(passphrase);
 
-  const TRekeyResult result = Rekey(context.dataFolder, passphrase.text, [&](QString& error) {
+  const TRekeyResult result = folder->Rekey(passphrase.text, [&](QString& error) {
     return !storeInKeyring || StoreKeyringPassphrase(passphrase.text, error);
   });
   if (!result.ok) throw Failure(result.message.toStdString());

@@ -9,23 +9,19 @@
 #include "cli/TerminalText.h"
 #include "crypto/Wipe.h"
 #include "state/ApplicationState.h"
+#include "state/DataFolder.h"
 #include "state/SafePassword.h"
 #include "state/SecretWipe.h"
 #include "state/StoredText.h"
 
 TDirectory::TDirectory() {
   const TReadResult result = ReadSafesFileResult(SafesFileName, safes_);
-  switch (result.outcome) {
-    case TReadOutcome::Read:
-    case TReadOutcome::Missing:
-    case TReadOutcome::Empty:
-      return;
-    case TReadOutcome::Damaged:
-      std::cerr << "Warning: " << result.message << "; its other safes were read.\n";
-      return;
-    case TReadOutcome::Unreadable:
-      WipeSafes(safes_);
-      throw Failure("Cannot read " + std::string(SafesFileName) + ": " + result.message);
+  if (result.outcome == TReadOutcome::Unreadable) {
+    WipeSafes(safes_);
+    throw Failure("Cannot read " + std::string(SafesFileName) + ": " + result.message);
+  }
+  if (result.LostSomething()) {
+    std::cerr << "Warning: " << result.message << "; its other safes were read.\n";
   }
 }
 
@@ -39,23 +35,21 @@ const SAFEENTRY& TDirectory::Named(const std::string& nameUtf8) const {
 
 TAccounts::TAccounts(const SAFEENTRY& safe, bool sorted, TDamagedLines damaged)
     : safeName_(safe.SafeName) {
-  const std::string fileName = TrimText(safe.FileName);
-  const TReadResult result = ReadSafeFileResult(fileName, accounts_, sorted);
+  Take(ReadSafeFileResult(TrimText(safe.FileName), accounts_, sorted), damaged);
+}
+
+TAccounts::TAccounts(const SAFEENTRY& safe, bool sorted, TDataFolder& folder)
+    : safeName_(safe.SafeName) {
+  Take(folder.ReadAccounts(safe.FileName.str(), accounts_, sorted), TDamagedLines::Fail);
+}
+
+void TAccounts::Take(const TReadResult& result, TDamagedLines damaged) {
+  if (!result.LostSomething()) return;
   const std::string shownSafe = "safe \"" + ShownText(TrimText(safeName_)) + "\"";
-  switch (result.outcome) {
-    case TReadOutcome::Read:
-    case TReadOutcome::Missing:
-    case TReadOutcome::Empty:
-      return;
-    case TReadOutcome::Damaged:
-      if (damaged == TDamagedLines::Warn) {
-        std::cerr << "Warning: " << result.message << " (" << shownSafe
-                  << "); its other accounts were read.\n";
-        return;
-      }
-      break;
-    case TReadOutcome::Unreadable:
-      break;
+  if (result.outcome == TReadOutcome::Damaged && damaged == TDamagedLines::Warn) {
+    std::cerr << "Warning: " << result.message << " (" << shownSafe
+              << "); its other accounts were read.\n";
+    return;
   }
   WipeAccounts(accounts_);
   throw Failure("Cannot read the file of " + shownSafe + ": " + result.message);

@@ -28,10 +28,15 @@ class TDirectory {
 // How a safe file with damaged lines is taken.
 enum class TDamagedLines { Warn, Fail };
 
+class TDataFolder;
+
 // A safe's accounts, read from its file (none when it has no file yet).
 class TAccounts {
  public:
   TAccounts(const SAFEENTRY& safe, bool sorted, TDamagedLines damaged);
+  // Read through the data folder that is to write them back: a file that cannot be read
+  // whole fails, since the folder never writes it (the rest would be lost).
+  TAccounts(const SAFEENTRY& safe, bool sorted, TDataFolder& folder);
   ~TAccounts();
   TAccounts(const TAccounts&) = delete;
   TAccounts& operator=(const TAccounts&) = delete;
@@ -42,6 +47,10 @@ class TAccounts {
   const SAFEINFO& Named(const std::string& nameUtf8) const;
 
  private:
+  // Keeps what was read, warning of damaged lines when damaged is Warn; fails otherwise
+  // when the read lost something.
+  void Take(const TReadResult& result, TDamagedLines damaged);
+
   std::string safeName_;
   SAFEINFOARRAY accounts_;
 };

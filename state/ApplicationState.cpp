@@ -1,6 +1,6 @@
 #include "state/ApplicationState.h"
 
-#include "state/Protection.h"
+#include "state/SafeStore.h"
 #include "state/SecretWipe.h"
 #include "state/StoredText.h"
 
@@ -86,5 +86,5 @@ void ResetApplicationState() {
   EditSafeMode = false;
   EditAccountMode = false;
   PrintPasswordSetting = true;
-  ClearProtection();
+  ForgetListsReads();
 }

@@ -20,7 +20,6 @@
 
 #include "platform/AtomicFile.h"
 #include "state/ApplicationState.h"
-#include "state/Protection.h"
 #include "state/SecretWipe.h"
 #include "storage/QuillmarkFileAccessU.h"
 
@@ -254,21 +253,10 @@ std::vector<TBackup> ListIn(int folder, const QString& folderPath, const QString
   return backups;
 }
 
-bool IsProtected(const QString& dataFileName) {
-  const std::string name = QFile::encodeName(dataFileName).toStdString();
-  if (dataFileName.compare(QLatin1String(SafesFileName), Qt::CaseInsensitive) == 0) {
-    return IsSafesFileProtected();
-  }
-  return IsSafeFileProtected(name);
-}
-
 // Removes all but the newest keep - 1 of the earlier backups: the one just made is the
 // newest, and is never removed.
-void Prune(const TBackupsFolder& folder, const QString& dataFileName,
-           const std::vector<TBackup>& earlier, int keep) {
+void Prune(const TBackupsFolder& folder, const std::vector<TBackup>& earlier, int keep) {
   if (keep <= 0) return;
-  // The older versions of an unreadable file may be the only good ones left.
-  if (IsProtected(dataFileName)) return;
   for (std::size_t i = static_cast<std::size_t>(keep) - 1; i < earlier.size(); ++i) {
     unlinkat(folder.fd.get(), QFile::encodeName(earlier[i].name).constData(), 0);
   }
@@ -279,18 +267,18 @@ bool IsDirectory(const QString& dataFileName) {
 }
 
 // How the file reads under the container passphrase, as the program would read it.
-TReadOutcome ReadOutcome(const QString& path, bool directory) {
+TReadResult ReadAsTheProgram(const QString& path, bool directory) {
   const std::string name = QFile::encodeName(path).toStdString();
   if (directory) {
     QUILLMARKSARRAY safes;
-    const TReadOutcome outcome = ReadSafesFileResult(name, safes).outcome;
+    const TReadResult result = ReadSafesFileResult(name, safes);
     WipeSafes(safes);
-    return outcome;
+    return result;
   }
   SAFEINFOARRAY accounts;
-  const TReadOutcome outcome = ReadSafeFileResult(name, accounts, false).outcome;
+  const TReadResult result = ReadSafeFileResult(name, accounts, false);
   WipeAccounts(accounts);
-  return outcome;
+  return result;
 }
 
 TRestoreResult Refused(const QString& message) {
@@ -324,22 +312,12 @@ QString KeepBackup(const QString& fileName, int keep) {
   const std::vector<TBackup> earlier = ListIn(folder.fd.get(), folder.path, dataFileName);
   const QString name = MakeBackup(fileName, folder);
   StampAfter(folder.fd.get(), QFile::encodeName(name), earlier.empty() ? 0 : earlier.front().time);
-  Prune(folder, dataFileName, earlier, keep);
+  Prune(folder, earlier, keep);
   return QDir(folder.path).filePath(name);
 }
 
 std::int64_t MarkAsNewest(const QString& fileName, std::int64_t newest) {
   return StampAfter(AT_FDCWD, QFile::encodeName(fileName), newest);
-}
-
-void InstallBackups(int keep) {
-  SetBeforeReplace([keep](const std::string& fileName) {
-    if (keep > 0) KeepBackup(QFile::decodeName(QByteArray::fromStdString(fileName)), keep);
-  });
-}
-
-void RemoveBackups() {
-  SetBeforeReplace({});
 }
 
 bool FindBackup(const QString& dataFolder, const QString& nameOrPath, TBackup& backup) {
@@ -361,15 +339,13 @@ TRestoreResult RestoreBackup(const QString& dataFolder, const TBackup& backup, i
   if (!directory && !IsPlainDataFileName(QFile::encodeName(backup.dataFileName).toStdString())) {
     return Refused(QStringLiteral("%1 is no data file's backup.").arg(backup.name));
   }
-  const TReadOutcome backupOutcome = ReadOutcome(backup.path, directory);
-  if (backupOutcome != TReadOutcome::Read && backupOutcome != TReadOutcome::Empty) {
+  const TReadResult backupRead = ReadAsTheProgram(backup.path, directory);
+  if (backupRead.LostSomething() || backupRead.outcome == TReadOutcome::Missing) {
     return Refused(QStringLiteral("The backup %1 cannot be read under the container passphrase; "
                                   "nothing was restored.")
                        .arg(backup.name));
   }
-  const TReadOutcome current = ReadOutcome(target, directory);
-  if (current == TReadOutcome::Unreadable || current == TReadOutcome::Damaged ||
-      IsProtected(backup.dataFileName)) {
+  if (ReadAsTheProgram(target, directory).LostSomething()) {
     return Refused(QStringLiteral("%1 cannot be read, and a file that cannot be read is never "
                                   "overwritten; nothing was restored. To restore by hand, copy "
                                   "the backup over it while Quillmark is closed.")

@@ -36,13 +36,6 @@ struct TBackup {
   std::int64_t time = 0;  // its modification time (ns since the epoch): the order
 };
 
-// Keeps a backup of every data file that the storage writers replace or delete from now
-// on, and prunes each file's backups to the newest keep. keep 0 keeps no backup and
-// removes none. Replaces any earlier hook.
-void InstallBackups(int keep);
-// Writes go on without backups.
-void RemoveBackups();
-
 // Keeps the current version of fileName (a path; relative to the current folder) in the
 // backups folder beside it, then prunes that file's backups to the newest keep (none are
 // removed when keep is 0 or less; the new one never is). Throws EBackupError when the
@@ -74,6 +67,7 @@ bool FindBackup(const QString& dataFolder, const QString& nameOrPath, TBackup& b
 
 // Puts a backup back in place of its data file in dataFolder. The current version is kept
 // as a backup first (keep as for KeepBackup). Refused when the backup does not read under
-// the container passphrase, or when the current file cannot be read (it is protected: what
-// is unreadable is never overwritten). The caller holds the folder's lock.
+// the container passphrase, or when the current file cannot be read (what is unreadable
+// is never overwritten). Called by TDataFolder::Restore, which holds the folder's lock and
+// refuses a protected file first.
 TRestoreResult RestoreBackup(const QString& dataFolder, const TBackup& backup, int keep);

@@ -16,7 +16,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
-#include <utility>
 #include <vector>
 
 #include "crypto/Blowfish.h"
@@ -26,6 +25,7 @@
 #include "state/ApplicationState.h"
 #include "state/Backups.h"
 #include "storage/QuillmarkFileAccessU.h"
+#include "storage/ReplacingWrites.h"
 
 namespace {
 
@@ -171,18 +171,6 @@ QStringList FilesToMove(const QString& folder) {
   return files;
 }
 
-// Without the backup hook: re-encrypting changes no text, and the backups move too.
-class TNoBackupsWhile {
- public:
-  TNoBackupsWhile() : saved_(SetBeforeReplace({})) {}
-  ~TNoBackupsWhile() { SetBeforeReplace(std::move(saved_)); }
-  TNoBackupsWhile(const TNoBackupsWhile&) = delete;
-  TNoBackupsWhile& operator=(const TNoBackupsWhile&) = delete;
-
- private:
-  TBeforeReplace saved_;
-};
-
 class TRekeyRun {
  public:
   TRekeyRun(const QString& folder, const std::string& oldPassphrase,
@@ -251,7 +239,6 @@ class TRekeyRun {
       return false;
     }
     steps_.Done();
-    TNoBackupsWhile noBackups;
     for (const QString& name : journal.files) {
       if (!StageOne(name)) return false;
       steps_.Done();
@@ -274,7 +261,9 @@ class TRekeyRun {
     std::string text = ok && oldKey_.Opens(container) ? oldKey_.Decrypt(container) : std::string();
     WipeArray(container);
     const std::string staged = QFile::encodeName(StagedPath(name)).toStdString();
-    const TWriteResult written = ok ? EncryptToFileResult(text, staged, newPassphrase_)
+    // No backup: a staged file left by a killed run is no data file, and the data files and
+    // backups themselves are renamed over, their texts unchanged.
+    const TWriteResult written = ok ? EncryptToFileResult(text, staged, newPassphrase_, {})
                                     : TWriteResult{false, "cannot be read"};
     QByteArray check = ReadBytes(StagedPath(name), ok);
     bool same = false;

@@ -31,6 +31,6 @@ struct TRekeyResult {
 // newPassphrase. beforeFinish runs once every file is under the new passphrase and before
 // the journal is removed (to store the passphrase); when it fails the journal stays and a
 // run again completes the work. Nothing is changed when a file reads under neither
-// passphrase. The caller holds the folder's lock.
+// passphrase. Called by TDataFolder::Rekey, which holds the folder's lock.
 TRekeyResult Rekey(const QString& dataFolder, const std::string& newPassphrase,
                    const std::function<bool(QString& error)>& beforeFinish = {});

@@ -1,56 +1,82 @@
 #include "state/SafeStore.h"
 
 #include "state/ApplicationState.h"
-#include "state/Protection.h"
+#include "state/DataFolder.h"
 #include "state/StoredText.h"
 #include "storage/QuillmarkFileAccessU.h"
 
 namespace {
 
-// Missing and empty files hold nothing to lose; any other failure protects the file.
-bool LostSomething(const TReadResult& result) {
-  return result.outcome == TReadOutcome::Unreadable || result.outcome == TReadOutcome::Damaged;
+TDataFolder*& ListsFolder() {
+  static TDataFolder* folder = nullptr;
+  return folder;
 }
 
-TWriteResult Refused(const std::string& reason) {
-  return {false, reason, true};
+// Without a data folder nothing was read through one, so nothing is protected but the
+// names that no safe's file may have.
+const TProtection& ListsProtection() {
+  static const TProtection none;
+  return ListsFolder() != nullptr ? ListsFolder()->Protection() : none;
 }
+
+const TWriteResult kNoDataFolder{false, "No data folder is claimed for writing.", true};
 
 }  // namespace
 
+TDataFolder* SetListsDataFolder(TDataFolder* folder) {
+  TDataFolder* previous = ListsFolder();
+  ListsFolder() = folder;
+  return previous;
+}
+
+void ForgetListsReads() {
+  if (ListsFolder() != nullptr) ListsFolder()->ForgetReads();
+}
+
 std::optional<std::string> LoadSafeList() {
-  const TReadResult result = ReadSafesFileResult(SafesFileName, SafeList);
-  if (!LostSomething(result)) return std::nullopt;
-  ProtectSafesFile(result.message);
+  const TReadResult result = ListsFolder() != nullptr
+                                 ? ListsFolder()->ReadSafes(SafeList)
+                                 : ReadSafesFileResult(SafesFileName, SafeList);
+  if (!result.LostSomething()) return std::nullopt;
   return result.message;
 }
 
 std::optional<std::string> LoadAccounts(const std::string& fileName, bool sort) {
   const std::string name = TrimText(fileName);
-  const TReadResult result = ReadSafeFileResult(name, AccountList, sort);
-  if (!LostSomething(result)) return std::nullopt;
-  ProtectSafeFile(name, result.message);
+  const TReadResult result = ListsFolder() != nullptr
+                                 ? ListsFolder()->ReadAccounts(name, AccountList, sort)
+                                 : ReadSafeFileResult(name, AccountList, sort);
+  if (!result.LostSomething()) return std::nullopt;
   return result.message;
 }
 
 TWriteResult StoreSafeList() {
-  // Never reached while the directory is protected; checked once more, since
-  // overwriting an unreadable directory would lose the safes it still holds.
-  if (IsSafesFileProtected()) return Refused(SafesFileProtectionReason());
-  return WriteSafesFileResult(SafesFileName, SafeList);
+  if (ListsFolder() == nullptr) return kNoDataFolder;
+  return ListsFolder()->WriteSafes(SafeList);
 }
 
 TWriteResult StoreAccounts(const std::string& fileName) {
-  const std::string name = TrimText(fileName);
-  if (IsSafeFileProtected(name)) return Refused(SafeFileProtectionReason(name));
-  return WriteSafeFileResult(name, AccountList);
+  if (ListsFolder() == nullptr) return kNoDataFolder;
+  return ListsFolder()->WriteAccounts(fileName, AccountList);
 }
 
 TWriteResult RemoveUnusedSafeFile(const std::string& fileName) {
-  const std::string name = TrimText(fileName);
-  for (const SAFEENTRY& other : SafeList) {
-    if (TrimText(other.FileName) == name) return {};
-  }
-  if (!IsUsableSafeFileName(name)) return {};
-  return RemoveDataFile(name);
+  if (ListsFolder() == nullptr) return kNoDataFolder;
+  return ListsFolder()->RemoveSafeFile(fileName, SafeList);
+}
+
+bool IsSafesFileProtected() {
+  return ListsProtection().IsSafesFileProtected();
+}
+
+std::string SafesFileProtectionReason() {
+  return ListsProtection().SafesFileProtectionReason();
+}
+
+bool IsSafeFileProtected(const std::string& fileName) {
+  return ListsProtection().IsSafeFileProtected(fileName);
+}
+
+std::string SafeFileProtectionReason(const std::string& fileName) {
+  return ListsProtection().SafeFileProtectionReason(fileName);
 }

@@ -1,13 +1,23 @@
 #pragma once
 
 // Reading and writing the application's lists: the directory into SafeList, the
-// opened safe's file into AccountList, each written back whole after a change. A
-// file that could not be read is protected and never written again in this run.
+// opened safe's file into AccountList, each written back whole after a change, all
+// through the data folder that the program claimed for its run. A file that could not be
+// read is protected and never written again in this run.
 
 #include <optional>
 #include <string>
 
+#include "state/Protection.h"
 #include "storage/FileResults.h"
+
+class TDataFolder;
+
+// The data folder the lists are read from and written to (nullptr: none, and every
+// write is refused); returns the previous one. The program sets it once it holds the lock.
+TDataFolder* SetListsDataFolder(TDataFolder* folder);
+// Forgets what the reads of the lists found (the protection): a new run.
+void ForgetListsReads();
 
 // Reads the directory file into SafeList when it exists. When it could not be read
 // whole, it is protected and the returned text says why (the reader's status text).
@@ -23,3 +33,14 @@ TWriteResult StoreAccounts(const std::string& fileName);
 // Deletes a destroyed safe's file, unless another safe of SafeList still names it or
 // its name is none that a safe's file may have.
 TWriteResult RemoveUnusedSafeFile(const std::string& fileName);
+
+// The protection of the lists' files in this run.
+// The directory file could not be read at start-up.
+bool IsSafesFileProtected();
+// Why the directory is not written: a full sentence, fit for an error box.
+std::string SafesFileProtectionReason();
+// The safe file of that name could not be read when its safe was opened, or its name
+// is none that a safe's file may have.
+bool IsSafeFileProtected(const std::string& fileName);
+// Why that safe file is not written: a full sentence, fit for an error box.
+std::string SafeFileProtectionReason(const std::string& fileName);

@@ -6,6 +6,7 @@
 
 #include "storage/DataFiles.h"
 #include "storage/QuillmarkFileAccessU.h"
+#include "storage/ReplacingWrites.h"
 #include "storage/Writing.h"
 
 namespace {
@@ -21,15 +22,15 @@ TBeforeReplace SetBeforeReplace(TBeforeReplace hook) {
   return std::exchange(BeforeReplace(), std::move(hook));
 }
 
-void qmk_storage::CallBeforeReplace(const std::string& fileName) {
-  if (BeforeReplace()) BeforeReplace()(fileName);
+TBeforeReplace qmk_storage::InstalledBeforeReplace() {
+  return BeforeReplace();
 }
 
-TWriteResult RemoveDataFile(const std::string& fileName) {
+TWriteResult RemoveDataFile(const std::string& fileName, const TBeforeReplace& beforeReplace) {
   if (!qmk_storage::DataFileExists(fileName)) return {};
   QFile file(qmk_storage::NativeName(fileName));
   try {
-    qmk_storage::CallBeforeReplace(fileName);
+    if (beforeReplace) beforeReplace(fileName);
   } catch (const std::exception& error) {
     return {false, error.what()};
   } catch (...) {
@@ -39,4 +40,8 @@ TWriteResult RemoveDataFile(const std::string& fileName) {
     return {false, "Cannot delete the file " + fileName + ": " + file.errorString().toStdString()};
   }
   return {};
+}
+
+TWriteResult RemoveDataFile(const std::string& fileName) {
+  return RemoveDataFile(fileName, qmk_storage::InstalledBeforeReplace());
 }

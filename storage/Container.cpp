@@ -208,7 +208,8 @@ std::string qmk_storage::OpenFailureMessage(const std::string& fileName) {
 }
 
 bool qmk_storage::WriteContainer(const std::string& text, const std::string& fileName,
-                                 const std::string& passphrase) {
+                                 const std::string& passphrase,
+                                 const TBeforeReplace& beforeReplace) {
   // The new content goes to a temporary file beside the target and replaces it only
   // once complete, so a failed write leaves the previous file whole.
   TAtomicFile file(NativeName(fileName));
@@ -240,28 +241,40 @@ bool qmk_storage::WriteContainer(const std::string& text, const std::string& fil
   }
   // The temporary file goes with file: no rename, and nothing for the hook to keep.
   if (same.Unchanged()) return true;
-  if (!file.Commit([&fileName] { CallBeforeReplace(fileName); })) {
+  if (!file.Commit([&] {
+        if (beforeReplace) beforeReplace(fileName);
+      })) {
     ThrowWriteError(file, fileName);
   }
   return true;
 }
 
-bool qmk_storage::EncryptAndWipe(std::string& text, const std::string& fileName) {
+bool qmk_storage::EncryptAndWipe(std::string& text, const std::string& fileName,
+                                 const TBeforeReplace& beforeReplace) {
   struct TWipeOnExit {
     std::string& text;
     ~TWipeOnExit() { WipeString(text); }
   } wipe{text};
-  return WriteContainer(text, fileName, PassphraseInUse());
+  return WriteContainer(text, fileName, PassphraseInUse(), beforeReplace);
 }
 
 void EncryptToFile(const std::string& text, const std::string& fileName,
                    const std::string& passphrase) {
-  WriteReported(fileName, [&] { return WriteContainer(text, fileName, passphrase); });
+  WriteReported(fileName, [&] {
+    return WriteContainer(text, fileName, passphrase, InstalledBeforeReplace());
+  });
 }
 
 TWriteResult EncryptToFileResult(const std::string& text, const std::string& fileName,
                                  const std::string& passphrase) {
-  return WriteResultOf(fileName, [&] { return WriteContainer(text, fileName, passphrase); });
+  return EncryptToFileResult(text, fileName, passphrase, InstalledBeforeReplace());
+}
+
+TWriteResult EncryptToFileResult(const std::string& text, const std::string& fileName,
+                                 const std::string& passphrase,
+                                 const TBeforeReplace& beforeReplace) {
+  return WriteResultOf(fileName,
+                       [&] { return WriteContainer(text, fileName, passphrase, beforeReplace); });
 }
 
 // Reading a container: the file opened, the cipher keyed and the check block compared,

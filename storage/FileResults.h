@@ -17,6 +17,11 @@ struct TReadResult {
   TReadOutcome outcome = TReadOutcome::Read;
   std::string message;  // the StatusText of the status pair
   bool Ok() const { return outcome == TReadOutcome::Read; }
+  // A file is there but not all of it was read: what memory holds of it is incomplete,
+  // and writing that back would destroy the rest.
+  bool LostSomething() const {
+    return outcome == TReadOutcome::Unreadable || outcome == TReadOutcome::Damaged;
+  }
 };
 
 struct TWriteResult {

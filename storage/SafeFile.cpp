@@ -114,7 +114,8 @@ bool HoldsReservedCharacter(const SAFEINFO& account) {
 
 namespace {
 
-bool WriteAccounts(const std::string& fileName, const SAFEINFOARRAY& accounts) {
+bool WriteAccounts(const std::string& fileName, const SAFEINFOARRAY& accounts,
+                   const TBeforeReplace& beforeReplace) {
   // The older layout has no separator, so an account read from it may hold a '~'; stored,
   // the line would be cut there on reading and lose the rest. Nothing is written then.
   for (const SAFEINFO& account : accounts) {
@@ -135,7 +136,7 @@ bool WriteAccounts(const std::string& fileName, const SAFEINFOARRAY& accounts) {
   text += kVersionLine;
   text += "\r\n";
   for (const SAFEINFO& account : accounts) AppendAccountLine(text, account);
-  return EncryptAndWipe(text, fileName);
+  return EncryptAndWipe(text, fileName, beforeReplace);
 }
 
 // Turns the lines of a safe file into accounts and keeps count of the damaged ones by
@@ -349,11 +350,17 @@ TReadResult ReadAccounts(const std::string& fileName, SAFEINFOARRAY& accounts, b
 }  // namespace
 
 void WriteSafeFile(const std::string& fileName, const SAFEINFOARRAY& accounts) {
-  WriteReported(fileName, [&] { return WriteAccounts(fileName, accounts); });
+  WriteReported(fileName,
+                [&] { return WriteAccounts(fileName, accounts, InstalledBeforeReplace()); });
 }
 
 TWriteResult WriteSafeFileResult(const std::string& fileName, const SAFEINFOARRAY& accounts) {
-  return WriteResultOf(fileName, [&] { return WriteAccounts(fileName, accounts); });
+  return WriteSafeFileResult(fileName, accounts, InstalledBeforeReplace());
+}
+
+TWriteResult WriteSafeFileResult(const std::string& fileName, const SAFEINFOARRAY& accounts,
+                                 const TBeforeReplace& beforeReplace) {
+  return WriteResultOf(fileName, [&] { return WriteAccounts(fileName, accounts, beforeReplace); });
 }
 
 void ReadSafeFile(const std::string& fileName, char& StatusFlag, std::string& StatusText,

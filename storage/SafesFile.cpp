@@ -76,7 +76,8 @@ bool IsPlainName(std::string_view fileName) {
          !sameName(kSettingsFileName);
 }
 
-bool WriteDirectory(const std::string& fileName, const QUILLMARKSARRAY& safes) {
+bool WriteDirectory(const std::string& fileName, const QUILLMARKSARRAY& safes,
+                    const TBeforeReplace& beforeReplace) {
   std::string text;
   text.reserve(safes.size() * (kLineWidth + 2));
   for (const SAFEENTRY& safe : safes) {
@@ -89,7 +90,7 @@ bool WriteDirectory(const std::string& fileName, const QUILLMARKSARRAY& safes) {
     text += ZeroPad(safe.Year, 4);
     text += "\r\n";
   }
-  return EncryptAndWipe(text, fileName);
+  return EncryptAndWipe(text, fileName, beforeReplace);
 }
 
 // A damaged line is left out and reported; every line that could be read is kept, in
@@ -145,11 +146,17 @@ std::string ZeroPad(int32_t value, int32_t width) {
 }
 
 void WriteSafesFile(const std::string& fileName, const QUILLMARKSARRAY& safes) {
-  WriteReported(fileName, [&] { return WriteDirectory(fileName, safes); });
+  WriteReported(fileName,
+                [&] { return WriteDirectory(fileName, safes, InstalledBeforeReplace()); });
 }
 
 TWriteResult WriteSafesFileResult(const std::string& fileName, const QUILLMARKSARRAY& safes) {
-  return WriteResultOf(fileName, [&] { return WriteDirectory(fileName, safes); });
+  return WriteSafesFileResult(fileName, safes, InstalledBeforeReplace());
+}
+
+TWriteResult WriteSafesFileResult(const std::string& fileName, const QUILLMARKSARRAY& safes,
+                                  const TBeforeReplace& beforeReplace) {
+  return WriteResultOf(fileName, [&] { return WriteDirectory(fileName, safes, beforeReplace); });
 }
 
 void ReadSafesFile(const std::string& fileName, char& StatusFlag, std::string& StatusText,

@@ -8,21 +8,25 @@
 #include <string>
 
 #include "storage/FileResults.h"
+#include "storage/ReplacingWrites.h"
 
 namespace qmk_storage {
 
-// Writes the container of text to fileName. False when the target cannot be opened
-// (nothing is written then); a failure while writing raises EInOutError, and the
+// Writes the container of text to fileName, calling beforeReplace (when set) once the new
+// content is complete and the old file still in place. False when the target cannot be
+// opened (nothing is written then); a failure while writing raises EInOutError, and the
 // previous file stays whole either way.
 bool WriteContainer(const std::string& text, const std::string& fileName,
-                    const std::string& passphrase);
+                    const std::string& passphrase, const TBeforeReplace& beforeReplace);
 
 // WriteContainer under ContainerPassphrase of a plain text that a writer built; the
 // text is wiped however the write ends.
-bool EncryptAndWipe(std::string& text, const std::string& fileName);
+bool EncryptAndWipe(std::string& text, const std::string& fileName,
+                    const TBeforeReplace& beforeReplace);
 
-// Calls the hook that SetBeforeReplace installed, if any.
-void CallBeforeReplace(const std::string& fileName);
+// The hook that SetBeforeReplace installed (empty when none), for the writers that are
+// given no action of their own.
+TBeforeReplace InstalledBeforeReplace();
 
 // "Unable to open the out file:" directly followed by the name, as the writer reports it.
 std::string OpenFailureMessage(const std::string& fileName);

@@ -5,11 +5,13 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <string>
 
 #include "state/Backups.h"
 #include "storage/QuillmarkFileAccessU.h"
+#include "storage/ReplacingWrites.h"
 
 namespace {
 
@@ -40,9 +42,12 @@ struct TTarget {
   std::string passphrase = ContainerPassphrase();
 };
 
-void WriteInTurn(benchmark::State& state, TTarget& target) {
+// beforeReplace runs before each replacement: nothing, or what the data folder does.
+void WriteInTurn(benchmark::State& state, TTarget& target, const TBeforeReplace& beforeReplace) {
   std::size_t turn = 0;
-  for (auto _ : state) EncryptToFile(target.texts[turn++ % 2], target.file, target.passphrase);
+  for (auto _ : state) {
+    EncryptToFileResult(target.texts[turn++ % 2], target.file, target.passphrase, beforeReplace);
+  }
   state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(target.texts[0].size()));
 }
 
@@ -53,15 +58,16 @@ TTarget& Target() {
 
 void BM_EncryptToFile(benchmark::State& state) {
   TTarget& target = Target();
-  RemoveBackups();
-  WriteInTurn(state, target);
+  WriteInTurn(state, target, {});
 }
 
 void BM_EncryptToFileWithBackups(benchmark::State& state) {
   TTarget& target = Target();
-  InstallBackups(kKeep);
-  WriteInTurn(state, target);
-  RemoveBackups();
+  // What the data folder does before each replacement.
+  const TBeforeReplace keepBackup = [](const std::string& fileName) {
+    KeepBackup(QFile::decodeName(QByteArray::fromStdString(fileName)), kKeep);
+  };
+  WriteInTurn(state, target, keepBackup);
 }
 
 // Interleaved, so that both see the same state of the machine.

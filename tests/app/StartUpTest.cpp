@@ -15,9 +15,10 @@
 #include <string>
 #include <thread>
 
-#include "app/ProcessSetup.h"
 #include "app/MainWindow.h"
+#include "app/ProcessSetup.h"
 #include "desktop/ShowRequests.h"
+#include "state/DataFolder.h"
 #include "state/DataFolderLock.h"
 #include "state/Rekey.h"
 #include "tests/support/AppTestSupport.h"
@@ -41,8 +42,8 @@ TEST_F(TStartUpTest, ASecondProgramIsToldWhoHoldsTheFolderAndChangesNothing) {
     QThread::msleep(10);
   }
 
-  TDataFolderLock second(folder);
-  const TFolderClaim claim = ClaimDataFolder(second, folder);
+  std::unique_ptr<TDataFolder> second;
+  const TFolderClaim claim = ClaimDataFolder(second, folder, 10);
   kill(first, SIGKILL);
   waitpid(first, nullptr, 0);
 
@@ -54,18 +55,16 @@ TEST_F(TStartUpTest, ASecondProgramIsToldWhoHoldsTheFolderAndChangesNothing) {
 
   // The first program was killed: its lock holds nobody back.
   messages.clear();
-  TDataFolderLock next(folder);
-  EXPECT_EQ(ClaimDataFolder(next, folder), TFolderClaim::Claimed);
+  std::unique_ptr<TDataFolder> next;
+  EXPECT_EQ(ClaimDataFolder(next, folder, 10), TFolderClaim::Claimed);
   EXPECT_TRUE(messages.empty());
 }
 
 // The running program's window, minimised and behind another one, comes to the front; the
 // second start says so on standard error only and shows no box.
 TEST_F(TStartUpTest, ASecondStartBringsTheRunningWindowToTheFrontAndEndsWithOneLine) {
-  StartAndShow();
+  StartAndShow();  // which claims the folder, as the running program has
   const QString folder = QDir::currentPath();
-  TDataFolderLock first(folder);
-  ASSERT_TRUE(first.TryLock());
   const TShowRequests requests(folder, [] { BringWindowToFront(frmSafes); });
   ASSERT_TRUE(requests.IsListening());
   QWidget other;
@@ -76,12 +75,12 @@ TEST_F(TStartUpTest, ASecondStartBringsTheRunningWindowToTheFrontAndEndsWithOneL
   ASSERT_NE(QApplication::activeWindow(), frmSafes);
 
   // The second start waits for its answer, which the first gives from its event loop.
-  TDataFolderLock second(folder);
+  std::unique_ptr<TDataFolder> second;
   std::atomic<bool> done{false};
   TFolderClaim claim = TFolderClaim::Claimed;
   testing::internal::CaptureStderr();
   std::thread start([&] {
-    claim = ClaimDataFolder(second, folder);
+    claim = ClaimDataFolder(second, folder, 10);
     done = true;
   });
   while (!done) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
@@ -94,7 +93,7 @@ TEST_F(TStartUpTest, ASecondStartBringsTheRunningWindowToTheFrontAndEndsWithOneL
   const std::string line = ShownElsewhereLine(folder).toStdString() + "\n";
   EXPECT_EQ(said.find(line) + line.size(), said.size()) << said;
   EXPECT_TRUE(messages.empty());
-  EXPECT_FALSE(second.IsLocked());
+  EXPECT_FALSE(second);
   EXPECT_FALSE(frmSafes->isMinimized());
   EXPECT_EQ(QApplication::activeWindow(), frmSafes);
 }
@@ -109,10 +108,10 @@ TEST_F(TStartUpTest, ASecondStartWhoseRunningProgramHangsSaysTheFolderIsInUse) {
   const TShowRequests requests(folder, [&shown] { ++shown; });
   ASSERT_TRUE(requests.IsListening());
 
-  TDataFolderLock second(folder);
+  std::unique_ptr<TDataFolder> second;
   QElapsedTimer waited;
   waited.start();
-  EXPECT_EQ(ClaimDataFolder(second, folder, 300), TFolderClaim::Refused);
+  EXPECT_EQ(ClaimDataFolder(second, folder, 10, 300), TFolderClaim::Refused);
   EXPECT_GE(waited.elapsed(), 300);
   EXPECT_LT(waited.elapsed(), 2000);
   ASSERT_EQ(messages.size(), 1u);
@@ -125,8 +124,8 @@ TEST_F(TStartUpTest, AnUnfinishedMoveToAnotherPassphraseStopsTheStartWithHowToFi
   WriteThreeSafes();
   WriteBytes(QString::fromLatin1(RekeyJournalName), "QMKSAFES.DAT\n");
   ASSERT_TRUE(RekeyUnfinished(QDir::currentPath()));
-  TDataFolderLock lock(QDir::currentPath());
-  EXPECT_EQ(ClaimDataFolder(lock, QDir::currentPath()), TFolderClaim::Refused);
+  std::unique_ptr<TDataFolder> claimed;
+  EXPECT_EQ(ClaimDataFolder(claimed, QDir::currentPath(), 10), TFolderClaim::Refused);
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_EQ(messages[0].text.left(40), RekeyUnfinishedMessage(QDir::currentPath()).left(40));
 }

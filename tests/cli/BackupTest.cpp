@@ -8,6 +8,7 @@
 
 #include "CliTestSupport.h"
 #include "state/Backups.h"
+#include "state/DataFolder.h"
 #include "state/DataFolderLock.h"
 
 namespace {
@@ -18,12 +19,9 @@ class BackupTest : public TCliTest {
     TCliTest::SetUp();
     MakeStandardFolder();
     // Two later versions of the directory, each replacing one kept as a backup.
-    InstallBackups(10);
-    WriteSafesFile(DataPath("QMKSAFES.DAT"),
-                   {MakeSafe("Second", "A", "QMKAAAAA.DAT", "P", 1, 1, 2021)});
-    WriteSafesFile(DataPath("QMKSAFES.DAT"),
-                   {MakeSafe("Third", "A", "QMKAAAAA.DAT", "P", 1, 1, 2021)});
-    RemoveBackups();
+    TDataFolder folder(data_, 10);
+    ASSERT_TRUE(folder.WriteSafes({MakeSafe("Second", "A", "QMKAAAAA.DAT", "P", 1, 1, 2021)}).ok);
+    ASSERT_TRUE(folder.WriteSafes({MakeSafe("Third", "A", "QMKAAAAA.DAT", "P", 1, 1, 2021)}).ok);
   }
 
   // quillmark-cli --data <the data folder> args... with the local time of zone.

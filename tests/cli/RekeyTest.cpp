@@ -9,6 +9,7 @@
 
 #include "CliTestSupport.h"
 #include "state/Backups.h"
+#include "state/DataFolder.h"
 
 namespace {
 
@@ -18,11 +19,10 @@ class RekeyTest : public TCliTest {
  protected:
   void SetUp() override {
     TCliTest::SetUp();
-    InstallBackups(10);
+    MakeStandardFolder();
     // An older version of the safe, kept as a backup when the folder replaces it.
     WriteSafeFile(DataPath("QMKAAAAA.DAT"), {PersonalAccounts()[1]});
-    MakeStandardFolder();
-    RemoveBackups();
+    ASSERT_TRUE(TDataFolder(data_, 10).WriteAccounts("QMKAAAAA.DAT", PersonalAccounts()).ok);
     before_ = Texts(ContainerPassphrase());
     ASSERT_EQ(before_.size(), 3u);
   }
@@ -120,6 +120,27 @@ TEST_F(RekeyTest, KilledAtEachKindOfStepARunAgainFinishesAndNothingIsLost) {
                   .exitCode,
               0);
   }
+}
+
+// A rekey killed after its switch renames its staged copies over the files when it runs
+// again: a change written in between would be lost, so no writing command makes one.
+TEST_F(RekeyTest, WhileARekeyIsUnfinishedEveryWritingCommandIsRefused) {
+  ASSERT_EQ(RunWith({"rekey"}, kNew + "\n" + kNew + "\n", {}, "5").exitCode, -1);
+  const std::string csv = root_.filePath("one.csv").toStdString();
+  WriteFileBytes(csv, std::string("Title,Password\nNew,pw\n"));
+  const std::string before = ReadFileBytes(DataPath("QMKAAAAA.DAT"));
+  const QString backup = "backups/" + ListBackups(data_, "QMKAAAAA.DAT")[0].name;
+  const std::vector<QStringList> commands = {{"import", "Personal", QString::fromStdString(csv)},
+                                             {"restore", backup}};
+  for (const QStringList& command : commands) {
+    SCOPED_TRACE(command.join(' ').toStdString());
+    const TCliResult refused = Run(command, "secret1\n");
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_NE(refused.err.find("quillmark-cli rekey"), std::string::npos) << refused.err;
+    EXPECT_TRUE(ReadFileBytes(DataPath("QMKAAAAA.DAT")) == before) << "the safe file changed";
+  }
+  ASSERT_EQ(Run({"rekey"}, kNew + "\n" + kNew + "\n").exitCode, 0);
+  EXPECT_TRUE(Texts(kNew) == before_);
 }
 
 }  // namespace

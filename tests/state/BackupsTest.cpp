@@ -11,7 +11,7 @@
 #include <functional>
 
 #include "state/Backups.h"
-#include "state/Protection.h"
+#include "state/DataFolder.h"
 #include "storage/QuillmarkFileAccessU.h"
 #include "tests/platform/FileSizeLimit.h"
 #include "tests/support/Files.h"
@@ -62,25 +62,20 @@ mode_t ModeOf(const QString& path) {
 
 class TBackupsTest : public ::testing::Test {
  protected:
-  void SetUp() override { ClearProtection(); }
-  void TearDown() override {
-    RemoveBackups();
-    ClearProtection();
-  }
-
   QString Path(const QString& name) const { return QDir(folder.path()).filePath(name); }
-  TWriteResult Write(const std::string& prefix, int count = 1) {
-    return WriteSafesFileResult(File(), SafesNamed(count, prefix));
+  // Writes the directory through the data folder, which keeps keep backups.
+  TWriteResult Write(const std::string& prefix, int count = 1, int keep = 0) {
+    return TDataFolder(folder.path(), keep).WriteSafes(SafesNamed(count, prefix));
   }
-  std::string File() const { return QFile::encodeName(Path("QMKSAFES.DAT")).toStdString(); }
 
   QTemporaryDir folder;
 };
 
 TEST_F(TBackupsTest, EachReplacedVersionIsKeptUnderItsTimeAndTheNewestAreKept) {
-  InstallBackups(3);
   const mode_t oldMask = umask(0);
-  for (const char* version : {"v0-", "v1-", "v2-", "v3-", "v4-"}) ASSERT_TRUE(Write(version).ok);
+  for (const char* version : {"v0-", "v1-", "v2-", "v3-", "v4-"}) {
+    ASSERT_TRUE(Write(version, 1, 3).ok);
+  }
   umask(oldMask);
 
   const std::vector<TBackup> backups = ListBackups(folder.path(), "QMKSAFES.DAT");
@@ -113,25 +108,34 @@ TEST_F(TBackupsTest, NamesTakenInTheSameSecondGetANumber) {
 }
 
 TEST_F(TBackupsTest, ADeletedFileIsKept) {
-  InstallBackups(10);
-  ASSERT_TRUE(WriteSafeFileResult(QFile::encodeName(Path("QMK00001.DAT")).toStdString(), {}).ok);
-  ASSERT_TRUE(RemoveDataFile(QFile::encodeName(Path("QMK00001.DAT")).toStdString()).ok);
+  TDataFolder data(folder.path(), 10);
+  ASSERT_TRUE(data.WriteAccounts("QMK00001.DAT", {}).ok);
+  ASSERT_TRUE(data.RemoveSafeFile("QMK00001.DAT", {}).ok);
   EXPECT_FALSE(QFile::exists(Path("QMK00001.DAT")));
   EXPECT_EQ(ListBackups(folder.path(), "QMK00001.DAT").size(), 1u);
 }
 
+// The older versions of an unreadable file may be the only good ones left: nothing that
+// would replace it, and so prune its backups, is done.
 TEST_F(TBackupsTest, TheBackupsOfAProtectedFileAreNeverPruned) {
-  ASSERT_TRUE(Write("a").ok);
-  ProtectSafesFile("Damaged line 1 in QMKSAFES.DAT");
-  for (int i = 0; i < 4; ++i) KeepBackup(Path("QMKSAFES.DAT"), 1);
+  for (const char* version : {"a", "b", "c", "d", "e"}) ASSERT_TRUE(Write(version, 1, 10).ok);
+  ASSERT_EQ(ListBackups(folder.path()).size(), 4u);
+  QFile damaged(Path("QMKSAFES.DAT"));
+  ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+  damaged.write(QByteArray(40, 'x'));
+  damaged.close();
+
+  TDataFolder data(folder.path(), 1);
+  QUILLMARKSARRAY safes;
+  ASSERT_TRUE(data.ReadSafes(safes).LostSomething());
+  EXPECT_FALSE(data.WriteSafes(SafesNamed(1, "f")).ok);
+  EXPECT_FALSE(data.Restore(ListBackups(folder.path())[0]).ok);
   EXPECT_EQ(ListBackups(folder.path()).size(), 4u);
 }
 
 TEST_F(TBackupsTest, KeepZeroMakesNoneAndRemovesNone) {
-  InstallBackups(2);
-  for (const char* version : {"a", "b", "c"}) ASSERT_TRUE(Write(version).ok);
-  InstallBackups(0);
-  ASSERT_TRUE(Write("d").ok);
+  for (const char* version : {"a", "b", "c"}) ASSERT_TRUE(Write(version, 1, 2).ok);
+  ASSERT_TRUE(Write("d", 1, 0).ok);
   EXPECT_EQ(ListBackups(folder.path()).size(), 2u);
 }
 
@@ -162,18 +166,16 @@ TEST_F(TBackupsTest, AFailedBackupStopsTheWrite) {
     SCOPED_TRACE(fault.name);
     QDir(folder.path()).removeRecursively();
     QDir().mkpath(folder.path());
-    RemoveBackups();
     ASSERT_TRUE(Write("old", 300).ok);  // larger than the limit below
     if (!fault.arrange(Path("backups"))) {
       ADD_FAILURE() << "cannot arrange the fault";
       continue;
     }
-    InstallBackups(10);
     TWriteResult result;
     {
       TFileSizeLimit limit(4096);
       ASSERT_TRUE(limit.Active());
-      result = Write("new", 1);
+      result = Write("new", 1, 10);
     }
     EXPECT_FALSE(result.ok);
     EXPECT_NE(result.message.find("No backup of QMKSAFES.DAT"), std::string::npos)
@@ -210,11 +212,10 @@ TEST_F(TBackupsTest, TheBackupMadeLastIsTheNewestWhateverTheNamesSay) {
   for (const TCase& test : cases) {
     SCOPED_TRACE(test.name);
     QDir(Path("backups")).removeRecursively();
-    InstallBackups(3);
-    for (const char* version : {"v0-", "v1-", "v2-", "v3-"}) ASSERT_TRUE(Write(version).ok);
+    for (const char* version : {"v0-", "v1-", "v2-", "v3-"}) ASSERT_TRUE(Write(version, 1, 3).ok);
     test.arrange(ListBackups(folder.path(), "QMKSAFES.DAT"));
 
-    ASSERT_TRUE(Write("v4-").ok);
+    ASSERT_TRUE(Write("v4-", 1, 3).ok);
     const std::vector<TBackup> backups = ListBackups(folder.path(), "QMKSAFES.DAT");
     ASSERT_EQ(backups.size(), 3u);
     EXPECT_EQ(FirstSafeName(backups[0].path), "v3-0");
@@ -283,12 +284,10 @@ TEST_F(TBackupsTest, TheBackupsFolderIsARealFolderMadePrivate) {
     QTemporaryDir elsewhere;
     QDir(folder.path()).removeRecursively();
     QDir().mkpath(folder.path());
-    RemoveBackups();
     ASSERT_TRUE(Write("old").ok);
     const QByteArray old = ReadFileBytes(Path("QMKSAFES.DAT"));
     test.arrange(Path("backups"), elsewhere.path());
-    InstallBackups(10);
-    const TWriteResult result = Write("new");
+    const TWriteResult result = Write("new", 1, 10);
     if (test.refusal == nullptr) {
       EXPECT_TRUE(result.ok) << result.message;
       EXPECT_EQ(ModeOf(Path("backups")), 0700u);

@@ -9,8 +9,10 @@
 #include <map>
 
 #include "state/Backups.h"
+#include "state/DataFolder.h"
 #include "state/Rekey.h"
 #include "storage/QuillmarkFileAccessU.h"
+#include "storage/ReplacingWrites.h"
 
 namespace {
 
@@ -27,21 +29,25 @@ class TRekeyTest : public ::testing::Test {
     safes[0].FileName = "QMK00001.DAT";
     safes[1].SafeName = "Work";
     safes[1].FileName = "QMK00002.DAT";
-    InstallBackups(10);
-    ASSERT_TRUE(WriteSafesFileResult(Name("QMKSAFES.DAT"), {safes[0]}).ok);
-    ASSERT_TRUE(WriteSafesFileResult(Name("QMKSAFES.DAT"), safes).ok);
+    TDataFolder data(folder_.path(), 10);
+    ASSERT_TRUE(data.WriteSafes({safes[0]}).ok);
+    ASSERT_TRUE(data.WriteSafes(safes).ok);
     SAFEINFO account;
     account.Account = "mail";
     account.Password = "secret";
     account.Day = 3;
     account.Month = 4;
     account.Year = 2021;
-    ASSERT_TRUE(WriteSafeFileResult(Name("QMK00001.DAT"), {account}).ok);
-    ASSERT_TRUE(WriteSafeFileResult(Name("QMK00001.DAT"), {account, account}).ok);
-    // A text no writer makes now: bare LFs, a '|', no version line.
-    EncryptToFile("old|style\n", Name("QMK00002.DAT"), kOld);
-    EncryptToFile("old|style\nlines\n", Name("QMK00002.DAT"), kOld);
-    RemoveBackups();
+    ASSERT_TRUE(data.WriteAccounts("QMK00001.DAT", {account}).ok);
+    ASSERT_TRUE(data.WriteAccounts("QMK00001.DAT", {account, account}).ok);
+    // A text no writer makes now: bare LFs, a '|', no version line; its backup kept as the
+    // data folder keeps one.
+    const auto keepBackup = [](const std::string& fileName) {
+      KeepBackup(QFile::decodeName(QByteArray::fromStdString(fileName)), 10);
+    };
+    ASSERT_TRUE(EncryptToFileResult("old|style\n", Name("QMK00002.DAT"), kOld, keepBackup).ok);
+    ASSERT_TRUE(
+        EncryptToFileResult("old|style\nlines\n", Name("QMK00002.DAT"), kOld, keepBackup).ok);
     before_ = Texts(kOld);
     ASSERT_EQ(before_.size(), 6u);  // three data files, three backups
   }
@@ -66,12 +72,17 @@ class TRekeyTest : public ::testing::Test {
     return texts;
   }
 
+  // The rekey as quillmark-cli runs it: through the data folder, claimed to finish one.
+  TRekeyResult RekeyTo(const std::string& passphrase) const {
+    return TDataFolder(folder_.path(), 10, TUnfinishedRekey::Finish).Rekey(passphrase);
+  }
+
   // Runs the rekey in a child that is killed after the given step; true when it was.
   bool RekeyKilledAfter(int step) {
     const pid_t child = fork();
     if (child == 0) {
       setenv("QUILLMARK_TEST_REKEY_KILL_AFTER_STEP", std::to_string(step).c_str(), 1);
-      _exit(Rekey(folder_.path(), kNew).ok ? 0 : 1);
+      _exit(RekeyTo(kNew).ok ? 0 : 1);
     }
     int status = 0;
     waitpid(child, &status, 0);
@@ -83,7 +94,7 @@ class TRekeyTest : public ::testing::Test {
 };
 
 TEST_F(TRekeyTest, EveryFileAndBackupMovesWithItsTextUnchanged) {
-  const TRekeyResult result = Rekey(folder_.path(), kNew);
+  const TRekeyResult result = RekeyTo(kNew);
   ASSERT_TRUE(result.ok) << result.message.toStdString();
   EXPECT_EQ(result.filesMoved, 6);
   EXPECT_TRUE(Texts(kNew) == before_);
@@ -123,14 +134,14 @@ TEST_F(TRekeyTest, KilledAfterAnyStepEveryFileStaysReadableAndARunAgainFinishes)
     EXPECT_TRUE(now == before_);
 
     // A run again completes the work; the old passphrase is still the one in use.
-    const TRekeyResult result = Rekey(folder_.path(), kNew);
+    const TRekeyResult result = RekeyTo(kNew);
     ASSERT_TRUE(result.ok) << result.message.toStdString();
     EXPECT_TRUE(Texts(kNew) == before_);
     EXPECT_FALSE(RekeyUnfinished(folder_.path()));
 
     // Back to the start for the next step.
     SetContainerPassphrase(kNew);
-    ASSERT_TRUE(Rekey(folder_.path(), kOld).ok);
+    ASSERT_TRUE(RekeyTo(kOld).ok);
     SetContainerPassphrase(kOld);
     ASSERT_TRUE(Texts(kOld) == before_);
   }
@@ -143,17 +154,17 @@ TEST_F(TRekeyTest, AnUnfinishedRekeyIsReportedAndFinishesOnlyToItsOwnPassphrase)
   EXPECT_TRUE(RekeyUnfinished(folder_.path()));
   EXPECT_TRUE(RekeyUnfinishedMessage(folder_.path()).contains("quillmark-cli rekey"));
 
-  const TRekeyResult other = Rekey(folder_.path(), "yet another passphrase");
+  const TRekeyResult other = RekeyTo("yet another passphrase");
   EXPECT_FALSE(other.ok);
   EXPECT_TRUE(RekeyUnfinished(folder_.path()));
 
-  ASSERT_TRUE(Rekey(folder_.path(), kNew).ok);
+  ASSERT_TRUE(RekeyTo(kNew).ok);
   EXPECT_TRUE(Texts(kNew) == before_);
 }
 
 TEST_F(TRekeyTest, AFileThatReadsUnderNeitherPassphraseChangesNothing) {
   EncryptToFile("x\r\n", Name("QMK00009.DAT"), "some third passphrase");
-  const TRekeyResult result = Rekey(folder_.path(), kNew);
+  const TRekeyResult result = RekeyTo(kNew);
   EXPECT_FALSE(result.ok);
   EXPECT_TRUE(result.message.contains("QMK00009.DAT"));
   EXPECT_TRUE(Texts(kOld) == before_);

@@ -11,6 +11,7 @@
 #include "dialogs/PasswordDialog.h"
 #include "dialogs/SafeDialog.h"
 #include "report/ReportWindow.h"
+#include "state/SafeStore.h"
 #include "tests/support/Files.h"
 
 void TAppTest::SetUp() {
@@ -33,6 +34,8 @@ void TAppTest::TearDown() {
   frmAddSafe = nullptr;
   frmAddAccount = nullptr;
   frmReport = nullptr;
+  SetListsDataFolder(nullptr);
+  dataFolder_.reset();
   SetMessageResponder(previousResponder_);
   SetSlidePause(previousPause_);
   SetSettingsFileName(previousSettings_);
@@ -40,6 +43,12 @@ void TAppTest::TearDown() {
 }
 
 void TAppTest::StartProgram() {
+  if (!dataFolder_) {
+    // The program's data folder is the current directory, as at its start.
+    dataFolder_ = std::make_unique<TDataFolder>(QDir::currentPath(),
+                                                ReadSettings(SettingsFileName()).KeepBackups);
+    SetListsDataFolder(dataFolder_.get());
+  }
   new TfrmSafes();
   frmPasswordVerify = new TfrmPasswordVerify(frmSafes);
   frmAddSafe = new TfrmAddSafe(frmSafes);

@@ -1,8 +1,9 @@
 #pragma once
 
 // A fresh program for every test: an empty temporary folder as the current
-// directory and the settings file's folder, the five windows created as the
-// program creates them, message boxes answered and recorded, fast slides.
+// directory and the settings file's folder, claimed as the program claims its data
+// folder, the five windows created as the program creates them, message boxes answered
+// and recorded, fast slides.
 
 #include <gtest/gtest.h>
 
@@ -17,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "state/DataFolder.h"
 #include "storage/QuillmarkFileAccessU.h"
 #include "tests/support/DialogAnswer.h"
 #include "tests/support/Records.h"
@@ -32,7 +34,8 @@ class TAppTest : public testing::Test {
   void SetUp() override;
   void TearDown() override;
 
-  // Creates the five windows, hidden, in the program's order.
+  // Claims the folder for the test's run (once) and creates the five windows, hidden, in
+  // the program's order.
   void StartProgram();
   // Creates and shows them, as the program does before its message loop.
   void StartAndShow();
@@ -54,6 +57,7 @@ class TAppTest : public testing::Test {
 
  private:
   QTemporaryDir folder_;
+  std::unique_ptr<TDataFolder> dataFolder_;
   QString previousFolder_;
   QString previousSettings_;
   int16_t previousPause_ = 0;

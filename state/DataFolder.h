@@ -1,0 +1,101 @@
+#pragma once
+
+// The one way to write a data folder. A TDataFolder holds the folder's lock for its whole
+// life; every write it does keeps the version it replaces or deletes as a backup
+// (state/Backups.h) and refuses a file that a read through it could not read whole
+// (state/Protection.h) and every file while a change of the container passphrase is
+// unfinished there. Each write is given the list it stores. The action before a file is
+// replaced belongs to each write, so no process-wide hook is set or switched off. File
+// names are those in the folder ("QMKSAFES.DAT", a safe's "QMKxxxxx.DAT").
+
+#include <QString>
+#include <functional>
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+#include "state/Backups.h"
+#include "state/DataFolderLock.h"
+#include "state/Protection.h"
+#include "state/Rekey.h"
+#include "storage/QuillmarkFileAccessU.h"
+
+// Why a folder could not be claimed.
+enum class TClaimRefusal {
+  Lock,            // another program holds its lock, or the lock file cannot be made
+  UnfinishedRekey  // a change of the container passphrase is unfinished there
+};
+
+// The folder could not be claimed. The message is a full sentence, fit for an error box
+// or standard error.
+class EDataFolderClaim : public std::runtime_error {
+ public:
+  EDataFolderClaim(TClaimRefusal refusal, const std::string& message)
+      : std::runtime_error(message), refusal_(refusal) {}
+  TClaimRefusal Refusal() const { return refusal_; }
+
+ private:
+  TClaimRefusal refusal_;
+};
+
+// What claiming a folder does when a change of the container passphrase is unfinished
+// there: refuse (every writer but the one that finishes it), or go on to finish it.
+enum class TUnfinishedRekey { Refuse, Finish };
+
+class TDataFolder {
+ public:
+  // Takes the folder's lock without waiting; throws EDataFolderClaim when it cannot.
+  // keepBackups: the previous versions kept per data file (0: none).
+  TDataFolder(const QString& folder, int keepBackups,
+              TUnfinishedRekey unfinishedRekey = TUnfinishedRekey::Refuse);
+  ~TDataFolder();  // the lock is given back
+  TDataFolder(const TDataFolder&) = delete;
+  TDataFolder& operator=(const TDataFolder&) = delete;
+
+  const QString& Folder() const { return folder_; }
+
+  // ---- Reads. A file that a read finds there but cannot read whole is protected from
+  // then on: no write of this object touches it.
+
+  // The directory file into safes.
+  TReadResult ReadSafes(QUILLMARKSARRAY& safes);
+  // A safe's file into accounts (sorted by account when sort is set). A name that no
+  // safe's file may have is not read: Unreadable, with the reason.
+  TReadResult ReadAccounts(const std::string& fileName, SAFEINFOARRAY& accounts, bool sort);
+  const TProtection& Protection() const { return protection_; }
+  // Forgets what the reads found: the program's run that made them is over.
+  void ForgetReads();
+
+  // ---- Writes. A refused write changes nothing and says why in its result.
+
+  // The safe directory.
+  TWriteResult WriteSafes(const QUILLMARKSARRAY& safes);
+  // A safe's accounts, to its file.
+  TWriteResult WriteAccounts(const std::string& fileName, const SAFEINFOARRAY& accounts);
+  // Deletes a destroyed safe's file, unless a safe of safes (the directory as written)
+  // still names it or its name is none that a safe's file may have.
+  TWriteResult RemoveSafeFile(const std::string& fileName, const QUILLMARKSARRAY& safes);
+  // Puts a backup back in place of its data file (see RestoreBackup).
+  TRestoreResult Restore(const TBackup& backup);
+  // Moves every data file and backup to newPassphrase (see ::Rekey); the steps keep no
+  // backup, since no text changes.
+  TRekeyResult Rekey(const std::string& newPassphrase,
+                     const std::function<bool(QString& error)>& beforeFinish = {});
+
+ private:
+  // The name as the storage routines take it: relative to the current directory (the
+  // data folder in both programs), so that their messages name the file as the user
+  // knows it.
+  std::string PathOf(const std::string& fileName) const;
+  // Why the directory (directory set) or that safe's file may not be written now.
+  std::optional<std::string> Refusal(const std::string& fileName, bool directory) const;
+  // Every write replaces a file through this: the place where what is on disk is
+  // weighed before it goes. Keeps the backup.
+  void BeforeReplacing(const std::string& path) const;
+
+  QString folder_;
+  QString canonicalFolder_;
+  int keepBackups_;
+  TDataFolderLock lock_;
+  TProtection protection_;
+};
