@@ -1,12 +1,13 @@
 // check: reads every data file under the container passphrase and reports what is wrong,
 // by file names and counts alone.
 
+#include "cli/CheckCommand.h"
+
 #include <QDir>
 #include <QRegularExpression>
 #include <iostream>
 #include <set>
 
-#include "cli/Commands.h"
 #include "cli/TerminalText.h"
 #include "state/ApplicationState.h"
 #include "state/Rekey.h"

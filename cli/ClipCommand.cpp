@@ -1,5 +1,7 @@
 // clip: a password or user id on the desktop's clipboard for a while.
 
+#include "cli/ClipCommand.h"
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -12,7 +14,6 @@
 #include <iostream>
 #include <memory>
 
-#include "cli/Commands.h"
 #include "cli/GuiSettings.h"
 #include "cli/SafeAccess.h"
 #include "cli/TerminalText.h"

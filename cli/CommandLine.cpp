@@ -2,6 +2,8 @@
 
 #include <sstream>
 
+#include "cli/CommandTable.h"
+
 namespace {
 
 constexpr const char* kProgram = "quillmark-cli";

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/Commands.h"
+#include "cli/CommandTypes.h"
 
 // What stands before and at the command.
 struct TCommandLine {

@@ -1,21 +1,15 @@
-#include "cli/Commands.h"
+#include "cli/CommandTable.h"
 
-#include <QDir>
-#include <QFile>
-
-#include "cli/BackupCommands.h"
+#include "cli/BackupsCommand.h"
+#include "cli/CheckCommand.h"
+#include "cli/ClipCommand.h"
+#include "cli/ExportCommand.h"
+#include "cli/ImportCommand.h"
+#include "cli/ListCommand.h"
 #include "cli/RekeyCommand.h"
-
-std::optional<std::string> TArguments::Value(const std::string& option) const {
-  const auto found = options.find(option);
-  if (found == options.end()) return std::nullopt;
-  return found->second;
-}
-
-QString TCliContext::CallerPath(const std::string& fileName) const {
-  return QDir(callerFolder)
-      .absoluteFilePath(QFile::decodeName(QByteArray::fromStdString(fileName)));
-}
+#include "cli/RestoreCommand.h"
+#include "cli/SearchCommand.h"
+#include "cli/ShowCommand.h"
 
 const std::vector<TCommand>& CommandTable() {
   static const std::vector<TCommand> table = {

@@ -1,6 +1,6 @@
 #include "cli/Csv.h"
 
-#include "cli/Commands.h"
+#include "cli/CommandTypes.h"
 
 void AppendCsvRecord(TSecureText& out, const std::vector<TSecureText>& fields) {
   for (std::size_t i = 0; i < fields.size(); ++i) {

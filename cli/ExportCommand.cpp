@@ -1,5 +1,7 @@
 // export: the accounts as CSV in the header format that other password managers read.
 
+#include "cli/ExportCommand.h"
+
 #include <unistd.h>
 
 #include <cerrno>
@@ -7,7 +9,6 @@
 #include <iostream>
 #include <set>
 
-#include "cli/Commands.h"
 #include "cli/Csv.h"
 #include "cli/SafeAccess.h"
 #include "cli/TerminalText.h"

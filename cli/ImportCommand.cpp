@@ -1,5 +1,7 @@
 // import: adds the rows of a CSV in the export's header format to a safe, all or nothing.
 
+#include "cli/ImportCommand.h"
+
 #include <QDate>
 #include <QFile>
 #include <QRegularExpression>
@@ -8,11 +10,10 @@
 #include <map>
 #include <optional>
 
-#include "cli/Commands.h"
 #include "cli/Csv.h"
-#include "cli/DataFolder.h"
 #include "cli/SafeAccess.h"
 #include "cli/TerminalText.h"
+#include "cli/WorkingFolder.h"
 #include "platform/AnsiText.h"
 #include "platform/AtomicFile.h"
 #include "state/AccountRules.h"

@@ -3,7 +3,7 @@
 #include <functional>
 #include <vector>
 
-#include "cli/Commands.h"
+#include "cli/CommandTypes.h"
 #include "cli/TerminalText.h"
 #include "platform/AnsiText.h"
 #include "state/StoredText.h"

@@ -5,8 +5,8 @@
 #include <iostream>
 #include <optional>
 
-#include "cli/DataFolder.h"
 #include "cli/SecretInput.h"
+#include "cli/WorkingFolder.h"
 #include "crypto/Wipe.h"
 #include "state/ContainerKey.h"
 #include "storage/QuillmarkFileAccessU.h"

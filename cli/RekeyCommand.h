@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cli/Commands.h"
+#include "cli/CommandTypes.h"
 
 // rekey [--store-in-keyring]: every file moved to a new container passphrase.
 TCommand RekeyCommand();

@@ -3,7 +3,7 @@
 #include <QStringDecoder>
 #include <iostream>
 
-#include "cli/Commands.h"
+#include "cli/CommandTypes.h"
 #include "cli/Naming.h"
 #include "cli/SecretInput.h"
 #include "cli/TerminalText.h"

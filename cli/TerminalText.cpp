@@ -3,9 +3,10 @@
 #include <QList>
 #include <QStringDecoder>
 
-#include "cli/Commands.h"
+#include "cli/CommandTypes.h"
 #include "platform/AnsiText.h"
 #include "state/StoredText.h"
+#include "storage/QuillmarkFileAccessU.h"
 
 QString TextFromTerminal(const std::string& utf8, const std::string& field) {
   QStringDecoder decoder(QStringDecoder::Utf8);
@@ -66,4 +67,8 @@ std::string ShownText(const std::string& ansi) {
     if (character.category() == QChar::Other_Control) character = QLatin1Char('?');
   }
   return text.toStdString();
+}
+
+std::string ShownDate(int32_t year, int32_t month, int32_t day) {
+  return ZeroPad(year, 4) + "-" + ZeroPad(month, 2) + "-" + ZeroPad(day, 2);
 }

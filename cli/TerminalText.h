@@ -3,6 +3,7 @@
 // Text at the edge between the terminal (UTF-8) and the files (Windows-1252).
 
 #include <QString>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -28,3 +29,5 @@ void AppendUtf8FromAnsi(TSecureText& out, std::string_view ansi);
 // A stored text as UTF-8 for a line of output: control characters, which could move the
 // cursor or break the line into columns, are shown as '?'.
 std::string ShownText(const std::string& ansi);
+// A date of the files as output shows it: YYYY-MM-DD.
+std::string ShownDate(int32_t year, int32_t month, int32_t day);

@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "cli/CommandLine.h"
-#include "cli/Commands.h"
-#include "cli/DataFolder.h"
+#include "cli/CommandTable.h"
+#include "cli/WorkingFolder.h"
 #include "state/ContainerKey.h"
 #include "storage/QuillmarkFileAccessU.h"
 
@@ -57,7 +57,7 @@ std::unique_ptr<QCoreApplication> MakeApplication(const TCommand& command, char*
   return std::make_unique<QCoreApplication>(argc, argv);
 }
 
-int RunCommand(const TCommandLine& line) {
+int RunInDataFolder(const TCommandLine& line) {
   TCliContext context{ChosenDataFolder(line.dataFolder), QDir::currentPath()};
   EnterDataFolder(context.dataFolder);
   // Taken out of the environment before anything else runs; else from the desktop's keyring.
@@ -90,7 +90,7 @@ int main(int argc, char** argv) {
 
   const auto application = MakeApplication(*line.command, argv[0]);
   try {
-    return RunCommand(line);
+    return RunInDataFolder(line);
   } catch (const ECliError& error) {
     if (error.ExitCode() == kExitUsage) return ReportUsageError(error, line.command);
     std::cerr << kProgram << ": " << error.what() << "\n";

@@ -1,7 +1,7 @@
 #pragma once
 
-// The command table of quillmark-cli: each command's name, usage line, help text, the
-// options it takes and its handler. main() parses the command line against it.
+// What every command of quillmark-cli is made of and works with: its name, usage line,
+// help text, options and handler; the arguments it is given; how it fails.
 
 #include <QString>
 #include <cstddef>
@@ -74,16 +74,3 @@ struct TCommand {
   TCommandHandler run;
 };
 inline constexpr std::size_t kAnyNumber = static_cast<std::size_t>(-1);
-
-// Every command, in the order of the help text.
-const std::vector<TCommand>& CommandTable();
-const TCommand* FindCommand(const std::string& name);
-
-// The commands, each made in its own file.
-TCommand ListCommand();
-TCommand ShowCommand();
-TCommand SearchCommand();
-TCommand ClipCommand();
-TCommand ExportCommand();
-TCommand ImportCommand();
-TCommand CheckCommand();

@@ -1,9 +1,9 @@
-#include "cli/DataFolder.h"
+#include "cli/WorkingFolder.h"
 
 #include <QDir>
 #include <QFileInfo>
 
-#include "cli/Commands.h"
+#include "cli/CommandTypes.h"
 #include "cli/GuiSettings.h"
 
 QString ChosenDataFolder(const std::optional<std::string>& fromCommandLine) {

@@ -1,0 +1,6 @@
+#pragma once
+
+#include "cli/CommandTypes.h"
+
+// list: the safes, one a line.
+TCommand ListCommand();
