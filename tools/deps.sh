@@ -1,17 +1,24 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building, running and testing Quillmark need.
-# Only missing packages are installed, so a second run installs nothing.
+# Installs the Debian packages Quillmark needs, only those that are missing (a second run
+# installs nothing).
+#   deps.sh run    what building and running the two programs needs
+#   deps.sh        that and what the tests, benchmarks and package checks need
 set -euo pipefail
 
-packages=(
+run_packages=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-qpa-plugins fonts-dejavu-core
+)
+test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev libssl-dev
   poppler-utils valgrind clang libclang-rt-14-dev
   xvfb xauth xdotool x11-utils imagemagick appstream dpkg-dev file openbox desktop-file-utils
   xclip dbus
   dbus-daemon gnome-keyring libsecret-tools lintian
 )
+
+packages=("${run_packages[@]}")
+[ "${1:-all}" = "run" ] || packages+=("${test_packages[@]}")
 
 missing=()
 for p in "${packages[@]}"; do

@@ -1,10 +1,16 @@
 #!/usr/bin/env bash
-# Builds Quillmark and starts it in the data folder (default ~/Quillmark, or $QUILLMARK_DATA).
+# Builds the two programs (no tests, no benchmarks) and starts Quillmark in its data folder:
+# ~/Quillmark, or $QUILLMARK_DATA. A new data folder is made private (0700), as the
+# installed launcher makes it.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-bash "$root/tools/deps.sh"
-bash "$root/tools/build.sh" "$root/build"
+bash "$root/tools/deps.sh" run
+dir="$root/build-run"
+cmake -S "$root" -B "$dir" -G Ninja -DBUILD_TESTING=OFF -DQMK_BUILD_BENCH=OFF >/dev/null
+cmake --build "$dir" -j "$(nproc)" --target quillmark quillmark-cli
 data=${QUILLMARK_DATA:-$HOME/Quillmark}
-mkdir -p "$data"
+if [ ! -d "$data" ]; then
+  (umask 077 && mkdir -p "$data")
+fi
 cd "$data"
-exec "$root/build/app/quillmark"
+exec "$dir/app/quillmark"
