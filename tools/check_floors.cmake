@@ -1,23 +1,22 @@
-# Fails when a folder includes a header of a floor above it. The floors, lowest first:
-#   crypto < platform < storage < state < desktop < widgets < dialogs, report < app;
-#   cli uses desktop, state and what lies below.
-# Run as: cmake -DROOT=<source folder> -P check_floors.cmake
-set(core "crypto/|platform/")
-set(allowed_crypto "crypto/")
-set(allowed_platform "${core}")
-set(allowed_storage "${core}|storage/")
-set(allowed_state "${core}|storage/|state/")
-set(allowed_desktop "${core}|desktop/")
-set(allowed_widgets "${core}|widgets/")
-set(allowed_cli "${core}|storage/|state/|desktop/|cli/")
-set(allowed_dialogs "${core}|storage/|state/|desktop/|widgets/|dialogs/")
-set(allowed_report "${core}|storage/|state/|desktop/|widgets/|report/")
+# Fails when a floor includes a header of a folder it does not link, so no floor includes
+# one above it. What each floor may include is not written here: configuring writes it into
+# the build folder (floor_rules.cmake, from the link lists of the floors' targets; see
+# tools/floor_rules.cmake).
+# Run as: cmake -DROOT=<source folder> [-DRULES=<build folder>/floor_rules.cmake] -P check_floors.cmake
+# (RULES defaults to ROOT/build/floor_rules.cmake).
+cmake_minimum_required(VERSION 3.25)
+get_filename_component(ROOT "${ROOT}" ABSOLUTE)
+if(NOT DEFINED RULES)
+  set(RULES "${ROOT}/build/floor_rules.cmake")
+endif()
+if(NOT EXISTS "${RULES}")
+  message(FATAL_ERROR "No floor rules at ${RULES}: configure a build first and give its "
+                      "floor_rules.cmake as -DRULES=...")
+endif()
+include("${RULES}")
 
-set(floors crypto platform storage state desktop widgets cli dialogs report)
 set(failures "")
 foreach(floor ${floors})
-  string(REPLACE "/" "_" key "${floor}")
-  set(pattern "^(${allowed_${key}})")
   file(GLOB sources "${ROOT}/${floor}/*.h" "${ROOT}/${floor}/*.cpp")
   foreach(source ${sources})
     file(STRINGS "${source}" includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
@@ -26,7 +25,8 @@ foreach(floor ${floors})
       if(NOT header MATCHES "/")
         continue()  # a header beside the source, or a generated one
       endif()
-      if(NOT header MATCHES "${pattern}")
+      string(REGEX REPLACE "/.*" "" folder "${header}")
+      if(NOT folder IN_LIST allowed_${floor})
         file(RELATIVE_PATH shown "${ROOT}" "${source}")
         string(APPEND failures "  ${shown} includes ${header}\n")
       endif()
@@ -34,5 +34,5 @@ foreach(floor ${floors})
   endforeach()
 endforeach()
 if(failures)
-  message(FATAL_ERROR "A floor includes a header of a floor above it:\n${failures}")
+  message(FATAL_ERROR "A floor includes a header of a folder it does not link:\n${failures}")
 endif()
