@@ -10,7 +10,7 @@
 #include "crypto/CryptoError.h"
 #include "crypto/Wipe.h"
 
-using qmk_crypto::ActiveBlowfishKernel;
+using qmk_crypto::BlowfishKernels;
 using qmk_crypto::blowfish_rounds::DecryptHalves;
 using qmk_crypto::blowfish_rounds::EncryptHalves;
 
@@ -55,7 +55,7 @@ void TQmk_blowfish::SetKey(const void* key, int32_t sizeInBits, const void* init
     }
     PArray[i] ^= word;
   }
-  ActiveBlowfishKernel().expandKey(PArray, SBoxes);
+  BlowfishKernels().Active().expandKey(PArray, SBoxes);
 
   if (initialVector != nullptr) {
     std::memcpy(InitialVector, initialVector, sizeof InitialVector);
@@ -115,7 +115,7 @@ void TQmk_blowfish::EncryptStream(const void* in, void* out, int32_t count) {
   auto* dst = static_cast<uint8_t*>(out);
   const int32_t whole = count / 8 * 8;
   uint32_t cl = LoadBigEndian32(ChainValue), cr = LoadBigEndian32(ChainValue + 4);
-  ActiveBlowfishKernel().encryptCbc(PArray, SBoxes, src, dst, count / 8, cl, cr);
+  BlowfishKernels().Active().encryptCbc(PArray, SBoxes, src, dst, count / 8, cl, cr);
   StoreBigEndian32(cl, ChainValue);
   StoreBigEndian32(cr, ChainValue + 4);
   if (whole < count) EncryptTail(src + whole, dst + whole, count - whole);
@@ -128,7 +128,7 @@ void TQmk_blowfish::DecryptStream(const void* in, void* out, int32_t count) {
   auto* dst = static_cast<uint8_t*>(out);
   const int32_t whole = count / 8 * 8;
   uint32_t cl = LoadBigEndian32(ChainValue), cr = LoadBigEndian32(ChainValue + 4);
-  ActiveBlowfishKernel().decryptCbc(PArray, SBoxes, src, dst, count / 8, cl, cr);
+  BlowfishKernels().Active().decryptCbc(PArray, SBoxes, src, dst, count / 8, cl, cr);
   StoreBigEndian32(cl, ChainValue);
   StoreBigEndian32(cr, ChainValue + 4);
   // The tail uses the encryption here too: it is a key stream, not a block.

@@ -1,9 +1,8 @@
 #include "crypto/BlowfishKernel.h"
 
-#include <atomic>
+#include <vector>
 
 #include "crypto/BlowfishRounds.h"
-#include "crypto/CpuFeatures.h"
 
 namespace qmk_crypto {
 
@@ -16,31 +15,26 @@ using blowfish_rounds::PortableIndex;
 
 const TBlowfishKernel kPortableKernel = {
     "portable",
+    TCpuFeature::None,
     blowfish_rounds::ExpandKey<PortableIndex>,
     blowfish_rounds::EncryptCbc<PortableIndex>,
     blowfish_rounds::DecryptCbc<PortableIndex>,
 };
 
-std::atomic<const TBlowfishKernel*> forcedKernel{nullptr};
+// The kernels of this build, from the portable one to the fastest.
+std::vector<const TBlowfishKernel*> BuiltKernels() {
+#if defined(QMK_CRYPTO_X86_KERNELS)
+  return {&kPortableKernel, &kBlowfishBmiKernel};
+#else
+  return {&kPortableKernel};
+#endif
+}
 
 }  // namespace
 
-std::vector<const TBlowfishKernel*> AvailableBlowfishKernels() {
-  std::vector<const TBlowfishKernel*> kernels{&kPortableKernel};
-#if defined(QMK_CRYPTO_X86_KERNELS)
-  if (CpuHasBmi()) kernels.push_back(&kBlowfishBmiKernel);
-#endif
+TKernelChoice<TBlowfishKernel>& BlowfishKernels() {
+  static TKernelChoice<TBlowfishKernel> kernels(BuiltKernels());
   return kernels;
-}
-
-const TBlowfishKernel& ActiveBlowfishKernel() {
-  if (const TBlowfishKernel* forced = forcedKernel.load(std::memory_order_relaxed)) return *forced;
-  static const TBlowfishKernel* const fastest = AvailableBlowfishKernels().back();
-  return *fastest;
-}
-
-void ForceBlowfishKernelForTesting(const TBlowfishKernel* kernel) {
-  forcedKernel.store(kernel, std::memory_order_relaxed);
 }
 
 }  // namespace qmk_crypto

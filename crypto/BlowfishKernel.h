@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
-#include <vector>
+
+#include "crypto/CpuFeatures.h"
+#include "crypto/KernelChoice.h"
 
 // The loops that carry Blowfish's speed, built once per instruction set. The component asks
 // for the kernel once per key setup or stream, never per block, so each loop runs with its
@@ -18,18 +20,13 @@ struct TBlowfishKernel {
                                uint32_t& chainRight);
 
   const char* name;
+  TCpuFeature needs;
   ExpandKeyFunction expandKey;
   CbcFunction encryptCbc;
   CbcFunction decryptCbc;
 };
 
-// The kernels this build has and this processor runs, from the portable one to the fastest.
-std::vector<const TBlowfishKernel*> AvailableBlowfishKernels();
-
-// The fastest available kernel, or the one a test forced.
-const TBlowfishKernel& ActiveBlowfishKernel();
-
-// For tests: makes ActiveBlowfishKernel return `kernel`; nullptr restores the usual choice.
-void ForceBlowfishKernelForTesting(const TBlowfishKernel* kernel);
+// The Blowfish kernels of this build and the one that runs.
+TKernelChoice<TBlowfishKernel>& BlowfishKernels();
 
 }  // namespace qmk_crypto

@@ -1,5 +1,5 @@
 // Blowfish's kernel for x86-64 processors with BMI1; the build compiles this file with -mbmi
-// and only for x86-64, and BlowfishKernel.cpp runs it only where the processor has BMI1.
+// and only for x86-64, and the kernel choice runs it only where the processor has BMI1.
 #include <immintrin.h>
 
 #include "crypto/BlowfishKernel.h"
@@ -20,6 +20,7 @@ struct BextrIndex {
 extern const TBlowfishKernel kBlowfishBmiKernel;
 const TBlowfishKernel kBlowfishBmiKernel = {
     "bmi",
+    TCpuFeature::Bmi,
     blowfish_rounds::ExpandKey<BextrIndex>,
     blowfish_rounds::EncryptCbc<BextrIndex>,
     blowfish_rounds::DecryptCbc<BextrIndex>,

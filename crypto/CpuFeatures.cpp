@@ -9,14 +9,18 @@
 
 namespace qmk_crypto {
 
-bool CpuHasBmi() {
-  static const bool has = QMK_CPU_SUPPORTS("bmi");
-  return has;
-}
-
-bool CpuHasBmi2() {
-  static const bool has = QMK_CPU_SUPPORTS("bmi2");
-  return has;
+bool CpuHas(TCpuFeature feature) {
+  static const bool bmi = QMK_CPU_SUPPORTS("bmi");
+  static const bool bmi2 = QMK_CPU_SUPPORTS("bmi2");
+  switch (feature) {
+    case TCpuFeature::None:
+      return true;
+    case TCpuFeature::Bmi:
+      return bmi;
+    case TCpuFeature::Bmi2:
+      return bmi2;
+  }
+  return false;
 }
 
 }  // namespace qmk_crypto

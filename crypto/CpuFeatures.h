@@ -5,9 +5,12 @@
 // is no.
 namespace qmk_crypto {
 
-// BMI1: bextr, andn.
-bool CpuHasBmi();
-// BMI2: rorx, shlx, shrx.
-bool CpuHasBmi2();
+enum class TCpuFeature {
+  None,  // what every processor runs: the portable kernels
+  Bmi,   // BMI1: bextr, andn
+  Bmi2,  // BMI2: rorx, shlx, shrx
+};
+
+bool CpuHas(TCpuFeature feature);
 
 }  // namespace qmk_crypto

@@ -10,7 +10,7 @@
 #include "crypto/Sha1Kernel.h"
 #include "crypto/Wipe.h"
 
-using qmk_crypto::ActiveSha1Kernel;
+using qmk_crypto::Sha1Kernels;
 
 namespace {
 
@@ -64,7 +64,7 @@ void TQmk_sha1::RequireInitialized() const {
 
 void TQmk_sha1::CompressBuffer() {
   BufferIndex = 0;
-  ActiveSha1Kernel().compress(State, Buffer, 1);
+  Sha1Kernels().Active().compress(State, Buffer, 1);
   WipeBytes(Buffer, 0, sizeof Buffer);
 }
 
@@ -93,7 +93,7 @@ void TQmk_sha1::HashUpdate(const void* data, int32_t count) {
   }
   // Whole blocks go straight from the caller's bytes; the empty buffer stays zero.
   if (left >= 64) {
-    ActiveSha1Kernel().compress(State, input, left / 64);
+    Sha1Kernels().Active().compress(State, input, left / 64);
     input += left & ~std::size_t{63};
     left &= 63;
   }

@@ -1,8 +1,7 @@
 #include "crypto/Sha1Kernel.h"
 
-#include <atomic>
+#include <vector>
 
-#include "crypto/CpuFeatures.h"
 #include "crypto/Sha1Rounds.h"
 
 namespace qmk_crypto {
@@ -16,28 +15,22 @@ void CompressPortable(uint32_t state[5], const uint8_t* block, std::size_t block
   sha1_rounds::CompressBlocks(state, block, blocks);
 }
 
-const TSha1Kernel kPortableKernel = {"portable", CompressPortable};
+const TSha1Kernel kPortableKernel = {"portable", TCpuFeature::None, CompressPortable};
 
-std::atomic<const TSha1Kernel*> forcedKernel{nullptr};
+// The kernels of this build, from the portable one to the fastest.
+std::vector<const TSha1Kernel*> BuiltKernels() {
+#if defined(QMK_CRYPTO_X86_KERNELS)
+  return {&kPortableKernel, &kSha1Bmi2Kernel};
+#else
+  return {&kPortableKernel};
+#endif
+}
 
 }  // namespace
 
-std::vector<const TSha1Kernel*> AvailableSha1Kernels() {
-  std::vector<const TSha1Kernel*> kernels{&kPortableKernel};
-#if defined(QMK_CRYPTO_X86_KERNELS)
-  if (CpuHasBmi2()) kernels.push_back(&kSha1Bmi2Kernel);
-#endif
+TKernelChoice<TSha1Kernel>& Sha1Kernels() {
+  static TKernelChoice<TSha1Kernel> kernels(BuiltKernels());
   return kernels;
-}
-
-const TSha1Kernel& ActiveSha1Kernel() {
-  if (const TSha1Kernel* forced = forcedKernel.load(std::memory_order_relaxed)) return *forced;
-  static const TSha1Kernel* const fastest = AvailableSha1Kernels().back();
-  return *fastest;
-}
-
-void ForceSha1KernelForTesting(const TSha1Kernel* kernel) {
-  forcedKernel.store(kernel, std::memory_order_relaxed);
 }
 
 }  // namespace qmk_crypto

@@ -2,7 +2,9 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <vector>
+
+#include "crypto/CpuFeatures.h"
+#include "crypto/KernelChoice.h"
 
 // SHA-1's compression function, built once per instruction set; Sha1.cpp runs it over all
 // the whole blocks of a call at once.
@@ -13,16 +15,11 @@ struct TSha1Kernel {
   using CompressFunction = void (*)(uint32_t state[5], const uint8_t* block, std::size_t blocks);
 
   const char* name;
+  TCpuFeature needs;
   CompressFunction compress;
 };
 
-// The kernels this build has and this processor runs, from the portable one to the fastest.
-std::vector<const TSha1Kernel*> AvailableSha1Kernels();
-
-// The fastest available kernel, or the one a test forced.
-const TSha1Kernel& ActiveSha1Kernel();
-
-// For tests: makes ActiveSha1Kernel return `kernel`; nullptr restores the usual choice.
-void ForceSha1KernelForTesting(const TSha1Kernel* kernel);
+// The SHA-1 kernels of this build and the one that runs.
+TKernelChoice<TSha1Kernel>& Sha1Kernels();
 
 }  // namespace qmk_crypto

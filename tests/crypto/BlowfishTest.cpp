@@ -403,10 +403,10 @@ TEST(Blowfish, PropertiesAreFixed) {
 class BlowfishKernel : public testing::TestWithParam<const qmk_crypto::TBlowfishKernel*> {
  protected:
   void SetUp() override {
-    qmk_crypto::ForceBlowfishKernelForTesting(GetParam());
-    ASSERT_EQ(&qmk_crypto::ActiveBlowfishKernel(), GetParam());
+    qmk_crypto::BlowfishKernels().ForceForTesting(GetParam());
+    ASSERT_EQ(&qmk_crypto::BlowfishKernels().Active(), GetParam());
   }
-  void TearDown() override { qmk_crypto::ForceBlowfishKernelForTesting(nullptr); }
+  void TearDown() override { qmk_crypto::BlowfishKernels().ForceForTesting(nullptr); }
 };
 
 TEST_P(BlowfishKernel, KeyScheduleEqualsOpenSsl) {
@@ -430,7 +430,7 @@ TEST_P(BlowfishKernel, StreamsAgreeWithOpenSslCbc) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Available, BlowfishKernel,
-                         testing::ValuesIn(qmk_crypto::AvailableBlowfishKernels()),
+                         testing::ValuesIn(qmk_crypto::BlowfishKernels().Available()),
                          [](const auto& info) { return std::string(info.param->name); });
 
 }  // namespace

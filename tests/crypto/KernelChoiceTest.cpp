@@ -8,12 +8,13 @@
 
 #include "crypto/BlowfishKernel.h"
 #include "crypto/CpuFeatures.h"
+#include "crypto/KernelChoice.h"
 #include "crypto/Sha1Kernel.h"
 
 namespace {
 
-using qmk_crypto::CpuHasBmi;
-using qmk_crypto::CpuHasBmi2;
+using qmk_crypto::CpuHas;
+using qmk_crypto::TCpuFeature;
 
 // The instruction-set flags Linux reports for the first processor.
 std::set<std::string> ProcCpuinfoFlags() {
@@ -44,8 +45,9 @@ TEST(CpuFeatures, AgreeWithProcCpuinfo) {
 #endif
   const std::set<std::string> flags = ProcCpuinfoFlags();
   ASSERT_FALSE(flags.empty()) << "no flags line in /proc/cpuinfo";
-  EXPECT_EQ(CpuHasBmi(), flags.count("bmi1") == 1);
-  EXPECT_EQ(CpuHasBmi2(), flags.count("bmi2") == 1);
+  EXPECT_TRUE(CpuHas(TCpuFeature::None));
+  EXPECT_EQ(CpuHas(TCpuFeature::Bmi), flags.count("bmi1") == 1);
+  EXPECT_EQ(CpuHas(TCpuFeature::Bmi2), flags.count("bmi2") == 1);
 }
 
 // An x86-64 build carries the BMI kernels and offers each where the processor runs it.
@@ -55,15 +57,39 @@ TEST(KernelChoice, OffersEveryKernelTheProcessorRuns) {
 #else
   const bool x86 = false;
 #endif
-  EXPECT_EQ(KernelNames(qmk_crypto::AvailableBlowfishKernels()),
-            (x86 && CpuHasBmi() ? NameList{"portable", "bmi"} : NameList{"portable"}));
-  EXPECT_EQ(KernelNames(qmk_crypto::AvailableSha1Kernels()),
-            (x86 && CpuHasBmi2() ? NameList{"portable", "bmi2"} : NameList{"portable"}));
+  EXPECT_EQ(KernelNames(qmk_crypto::BlowfishKernels().Available()),
+            (x86 && CpuHas(TCpuFeature::Bmi) ? NameList{"portable", "bmi"} : NameList{"portable"}));
+  EXPECT_EQ(
+      KernelNames(qmk_crypto::Sha1Kernels().Available()),
+      (x86 && CpuHas(TCpuFeature::Bmi2) ? NameList{"portable", "bmi2"} : NameList{"portable"}));
 }
 
 TEST(KernelChoice, RunsTheFastestUnlessForced) {
-  EXPECT_EQ(&qmk_crypto::ActiveBlowfishKernel(), qmk_crypto::AvailableBlowfishKernels().back());
-  EXPECT_EQ(&qmk_crypto::ActiveSha1Kernel(), qmk_crypto::AvailableSha1Kernels().back());
+  EXPECT_EQ(&qmk_crypto::BlowfishKernels().Active(),
+            qmk_crypto::BlowfishKernels().Available().back());
+  EXPECT_EQ(&qmk_crypto::Sha1Kernels().Active(), qmk_crypto::Sha1Kernels().Available().back());
+}
+
+// Kernels of every instruction set, so that one the processor lacks is seen left out.
+TEST(KernelChoice, LeavesOutWhatTheProcessorLacksAndRunsTheForcedOne) {
+  struct TFakeKernel {
+    const char* name;
+    TCpuFeature needs;
+  };
+  const TFakeKernel portable{"portable", TCpuFeature::None};
+  const TFakeKernel bmi{"bmi", TCpuFeature::Bmi};
+  const TFakeKernel bmi2{"bmi2", TCpuFeature::Bmi2};
+  qmk_crypto::TKernelChoice<TFakeKernel> choice({&portable, &bmi2, &bmi});
+
+  NameList expected{"portable"};
+  if (CpuHas(TCpuFeature::Bmi2)) expected.emplace_back("bmi2");
+  if (CpuHas(TCpuFeature::Bmi)) expected.emplace_back("bmi");
+  EXPECT_EQ(KernelNames(choice.Available()), expected);
+  EXPECT_STREQ(choice.Active().name, expected.back().c_str());
+  choice.ForceForTesting(&portable);
+  EXPECT_EQ(&choice.Active(), &portable);
+  choice.ForceForTesting(nullptr);
+  EXPECT_STREQ(choice.Active().name, expected.back().c_str());
 }
 
 }  // namespace

@@ -199,10 +199,10 @@ TEST(Sha1, PropertiesAreFixed) {
 class Sha1Kernel : public testing::TestWithParam<const qmk_crypto::TSha1Kernel*> {
  protected:
   void SetUp() override {
-    qmk_crypto::ForceSha1KernelForTesting(GetParam());
-    ASSERT_EQ(&qmk_crypto::ActiveSha1Kernel(), GetParam());
+    qmk_crypto::Sha1Kernels().ForceForTesting(GetParam());
+    ASSERT_EQ(&qmk_crypto::Sha1Kernels().Active(), GetParam());
   }
-  void TearDown() override { qmk_crypto::ForceSha1KernelForTesting(nullptr); }
+  void TearDown() override { qmk_crypto::Sha1Kernels().ForceForTesting(nullptr); }
 };
 
 TEST_P(Sha1Kernel, AgreesWithOpenSslInRandomPieces) {
@@ -211,7 +211,7 @@ TEST_P(Sha1Kernel, AgreesWithOpenSslInRandomPieces) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Available, Sha1Kernel,
-                         testing::ValuesIn(qmk_crypto::AvailableSha1Kernels()),
+                         testing::ValuesIn(qmk_crypto::Sha1Kernels().Available()),
                          [](const auto& info) { return std::string(info.param->name); });
 
 }  // namespace
