@@ -5,19 +5,18 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <QClipboard>
-#include <QCryptographicHash>
-#include <QGuiApplication>
+#include <QCoreApplication>
 #include <QSocketNotifier>
-#include <QTimer>
 #include <csignal>
 #include <iostream>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "cli/GuiSettings.h"
 #include "cli/SafeAccess.h"
 #include "cli/TerminalText.h"
-#include "desktop/Clipboard.h"
+#include "desktop/ClipboardClearer.h"
 #include "platform/AnsiText.h"
 #include "state/StoredText.h"
 
@@ -26,26 +25,27 @@ namespace {
 constexpr int kDefaultSeconds = 10;
 constexpr int kMaxSeconds = 24 * 60 * 60;
 
-// --seconds N, else the GUI's setting; the program has to end, so "never" is the default.
-int ClipboardSeconds(const TArguments& arguments) {
-  if (const auto given = arguments.Value("seconds")) {
-    bool ok = false;
-    const int seconds = QString::fromStdString(*given).toInt(&ok);
-    if (!ok || seconds < 1 || seconds > kMaxSeconds) {
-      throw UsageError("--seconds needs a whole number from 1 to " + std::to_string(kMaxSeconds));
-    }
-    return seconds;
+// --seconds N as given; a value that is not a whole number in range is a usage error.
+std::optional<int> GivenSeconds(const TArguments& arguments) {
+  const auto given = arguments.Value("seconds");
+  if (!given) return std::nullopt;
+  bool ok = false;
+  const int seconds = QString::fromStdString(*given).toInt(&ok);
+  if (!ok || seconds < 1 || seconds > kMaxSeconds) {
+    throw UsageError("--seconds needs a whole number from 1 to " + std::to_string(kMaxSeconds));
   }
-  const int setting = ReadGuiSettings().ClearClipboardSeconds;
-  return setting > 0 ? setting : kDefaultSeconds;
+  return seconds;
 }
 
-// Only a digest of the text is kept while waiting, to recognise it on the clipboard.
-QByteArray Digest(const QString& text) {
-  QByteArray utf8 = text.toUtf8();
-  const QByteArray digest = QCryptographicHash::hash(utf8, QCryptographicHash::Sha256);
-  utf8.fill('\0');
-  return digest;
+void CheckClipArguments(const TArguments& arguments) {
+  GivenSeconds(arguments);
+}
+
+// --seconds N, else the GUI's setting; the program has to end, so "never" is the default.
+int ClipboardSeconds(const TArguments& arguments) {
+  if (const auto given = GivenSeconds(arguments)) return *given;
+  const int setting = ReadGuiSettings().ClearClipboardSeconds;
+  return setting > 0 ? setting : kDefaultSeconds;
 }
 
 // Ctrl-C or a termination ends the wait early, through a pipe the event loop watches.
@@ -56,21 +56,17 @@ void NoteInterrupt(int) {
   [[maybe_unused]] const ssize_t written = write(interruptPipe[1], &byte, 1);
 }
 
-// Serves the clipboard (on X11 the text lives in this process) until the time is up or the
-// wait is interrupted, then clears it unless something else was copied meanwhile.
-void HoldThenClear(const QByteArray& digest, int seconds) {
-  QClipboard* clipboard = QGuiApplication::clipboard();
-  const auto clearAndQuit = [clipboard, digest] {
-    QString current = clipboard->text(QClipboard::Clipboard);
-    if (Digest(current) == digest) clipboard->clear(QClipboard::Clipboard);
-    current.fill(QChar(0));
-    QTimer::singleShot(0, QCoreApplication::instance(), &QCoreApplication::quit);
-  };
-  QTimer::singleShot(seconds * 1000, clearAndQuit);
+// Serves the clipboard (on X11 the text lives in this process) until the clearer is done
+// with it: cleared when the time is up or the wait is interrupted, or left alone because
+// something else was copied meanwhile.
+void HoldThenClear(TClipboardClearer& clearer) {
+  QObject::connect(&clearer, &TClipboardClearer::Finished, QCoreApplication::instance(),
+                   &QCoreApplication::quit, Qt::QueuedConnection);
   std::unique_ptr<QSocketNotifier> interrupted;
   if (pipe2(interruptPipe, O_CLOEXEC | O_NONBLOCK) == 0) {
     interrupted = std::make_unique<QSocketNotifier>(interruptPipe[0], QSocketNotifier::Read);
-    QObject::connect(interrupted.get(), &QSocketNotifier::activated, clearAndQuit);
+    QObject::connect(interrupted.get(), &QSocketNotifier::activated, &clearer,
+                     &TClipboardClearer::ClearIfOurs);
     for (const int signalNumber : {SIGINT, SIGTERM, SIGHUP})
       std::signal(signalNumber, NoteInterrupt);
   }
@@ -83,7 +79,7 @@ int RunClip(TCliContext&, const TArguments& arguments) {
   const TDirectory directory;
   const SAFEENTRY& safe = directory.Named(arguments.positional[0]);
   UnlockSafe(safe);
-  QByteArray digest;
+  TClipboardClearer clearer;
   std::string accountName;
   {
     const TAccounts accounts(safe, false, TDamagedLines::Warn);
@@ -94,13 +90,12 @@ int RunClip(TCliContext&, const TArguments& arguments) {
       throw Failure("The account " + accountName + " has no " +
                     (userId ? "user id." : "password."));
     }
-    digest = Digest(text);
-    CopySecretToClipboard(text);
+    clearer.Copy(text, seconds);
     text.fill(QChar(0));
   }
   std::cerr << "Copied the " << (userId ? "user id" : "password") << " of " << accountName
             << " to the clipboard; it is cleared in " << seconds << " seconds.\n";
-  HoldThenClear(digest, seconds);
+  HoldThenClear(clearer);
   return kExitSuccess;
 }
 
@@ -119,5 +114,6 @@ TCommand ClipCommand() {
             "Clears the clipboard after N seconds (default: ClearClipboardSeconds of the "
             "settings, else 10)."}},
           true,
-          RunClip};
+          RunClip,
+          CheckClipArguments};
 }

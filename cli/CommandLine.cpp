@@ -79,6 +79,7 @@ void ParseCommandWords(const TCommand& command, const std::vector<std::string>& 
   if (command.maxArguments != kAnyNumber && count > command.maxArguments) {
     throw UsageError("too many arguments for " + command.name);
   }
+  if (command.checkArguments) command.checkArguments(line.arguments);
 }
 
 }  // namespace

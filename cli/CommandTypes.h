@@ -62,6 +62,8 @@ struct TCliContext {
 };
 
 using TCommandHandler = std::function<int(TCliContext&, const TArguments&)>;
+// Raises a usage error for arguments that the command cannot take, before anything starts.
+using TArgumentCheck = std::function<void(const TArguments&)>;
 
 struct TCommand {
   std::string name;
@@ -72,5 +74,6 @@ struct TCommand {
   std::vector<TOptionSpec> options;
   bool needsClipboard = false;  // runs with a GUI application for the desktop's clipboard
   TCommandHandler run;
+  TArgumentCheck checkArguments = nullptr;  // optional
 };
 inline constexpr std::size_t kAnyNumber = static_cast<std::size_t>(-1);

@@ -6,7 +6,6 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QGuiApplication>
 #include <cerrno>
 #include <exception>
 #include <iostream>
@@ -17,6 +16,7 @@
 #include "cli/CommandLine.h"
 #include "cli/CommandTable.h"
 #include "cli/WorkingFolder.h"
+#include "desktop/GuiApplication.h"
 #include "state/ContainerKey.h"
 #include "storage/QuillmarkFileAccessU.h"
 
@@ -53,7 +53,7 @@ void HoldClosedStandardDescriptors() {
 std::unique_ptr<QCoreApplication> MakeApplication(const TCommand& command, char* programName) {
   static int argc = 1;
   static char* argv[] = {programName, nullptr};
-  if (command.needsClipboard) return std::make_unique<QGuiApplication>(argc, argv);
+  if (command.needsClipboard) return StartGuiApplication(argc, argv);
   return std::make_unique<QCoreApplication>(argc, argv);
 }
 
@@ -88,8 +88,8 @@ int main(int argc, char** argv) {
     return kExitSuccess;
   }
 
-  const auto application = MakeApplication(*line.command, argv[0]);
   try {
+    const auto application = MakeApplication(*line.command, argv[0]);
     return RunInDataFolder(line);
   } catch (const ECliError& error) {
     if (error.ExitCode() == kExitUsage) return ReportUsageError(error, line.command);

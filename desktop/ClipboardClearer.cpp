@@ -89,6 +89,8 @@ bool TClipboardClearer::ClipboardIsOurs() const {
 }
 
 void TClipboardClearer::Forget() {
+  const bool waited = Waiting();
   hash_.clear();
   deadline_ = -1;
+  if (waited) emit Finished();
 }

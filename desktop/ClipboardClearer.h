@@ -10,6 +10,8 @@
 #include <QString>
 
 class TClipboardClearer : public QObject {
+  Q_OBJECT
+
  public:
   explicit TClipboardClearer(QObject* parent = nullptr);
   // Clears the clipboard if it is still ours: the program is ending.
@@ -23,6 +25,10 @@ class TClipboardClearer : public QObject {
   void Poll();
   // Whether a copy is still waiting to be cleared.
   bool Waiting() const { return !hash_.isEmpty(); }
+
+ signals:
+  // The copy waits no more: the clipboard was cleared, or it held something else by then.
+  void Finished();
 
  private:
   bool ClipboardIsOurs() const;

@@ -1,6 +1,8 @@
 // clip on a real X server (Xvfb): the text is there, marked secret, while clip waits, and
-// gone afterwards; text that another program copied meanwhile is left alone.
+// gone afterwards; text that another program copied meanwhile is left alone. Without a
+// graphical session: the arguments are checked first, then one sentence and status 1.
 
+#include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QThread>
@@ -104,6 +106,68 @@ TEST_F(ClipTest, AnInterruptEndsTheWaitAndClearsAtOnce) {
   EXPECT_EQ(clip.exitStatus(), QProcess::NormalExit);
   EXPECT_EQ(clip.exitCode(), 0);
   EXPECT_EQ(ReadClipboard().rfind("\n", 0), 0u);
+}
+
+// The test's environment as a terminal outside any desktop has it: no display named and no
+// platform chosen, so the program finds its own way to (no) window system.
+QProcessEnvironment WithoutSession(const QString& home) {
+  QProcessEnvironment env = CliEnvironment(home);
+  env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+  return env;
+}
+
+// An X display number that no server serves here.
+QString UnservedDisplay() {
+  for (int number = 4071;; ++number) {
+    const QString socket = QStringLiteral("/tmp/.X11-unix/X%1").arg(number);
+    const QString lock = QStringLiteral("/tmp/.X%1-lock").arg(number);
+    if (!QFileInfo::exists(socket) && !QFileInfo::exists(lock)) {
+      return QStringLiteral(":%1").arg(number);
+    }
+  }
+}
+
+class ClipWithoutSessionTest : public TCliTest {
+ protected:
+  void SetUp() override {
+    TCliTest::SetUp();
+    MakeStandardFolder();
+  }
+  TCliResult Clip(const QStringList& args, const QProcessEnvironment& env) const {
+    return RunPlain(QStringList{QStringLiteral("--data"), data_, QStringLiteral("clip")} + args,
+                    env, "secret1\n");
+  }
+};
+
+TEST_F(ClipWithoutSessionTest, AUsageErrorIsToldBeforeAnyWindowSystemIsTried) {
+  const TCliResult result = Clip({"Personal", "Mail", "--seconds", "abc"}, WithoutSession(home_));
+  EXPECT_EQ(result.exitCode, 2);
+  EXPECT_EQ(result.out, "");
+  EXPECT_EQ(result.err.rfind("quillmark-cli: --seconds needs a whole number", 0), 0u) << result.err;
+}
+
+TEST_F(ClipWithoutSessionTest, NoReachableDisplayIsOneSentenceAndStatusOne) {
+  struct TCase {
+    const char* variable;  // nullptr: no display named at all
+    QString value;
+  };
+  const TCase cases[] = {
+      {nullptr, {}},
+      {"DISPLAY", UnservedDisplay()},
+      {"WAYLAND_DISPLAY", QStringLiteral("no-such-wayland-socket")},
+  };
+  for (const TCase& session : cases) {
+    QProcessEnvironment env = WithoutSession(home_);
+    if (session.variable != nullptr) env.insert(QLatin1String(session.variable), session.value);
+    const std::string shown = session.variable != nullptr ? session.variable : "nothing";
+    const TCliResult result = Clip({"Personal", "Mail"}, env);
+    EXPECT_EQ(result.exitCode, 1) << shown;  // -1 when Qt aborted
+    EXPECT_EQ(result.out, "") << shown;
+    EXPECT_EQ(result.err,
+              "quillmark-cli: There is no graphical session: no X11 or Wayland display could "
+              "be reached.\n")
+        << shown;
+  }
 }
 
 }  // namespace
