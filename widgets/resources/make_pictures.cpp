@@ -1,4 +1,4 @@
-// Draws the program's pictures once into app/resources/pictures/. The PNGs are
+// Draws the program's pictures once into widgets/resources/pictures/. The PNGs are
 // kept in the repository; build the target qmk_make_pictures and run it with
 // the pictures folder as its argument after changing a drawing.
 
@@ -8,35 +8,13 @@
 #include <QPainterPath>
 #include <QString>
 #include <cstdio>
-#include <functional>
+
+#include "widgets/resources/Drawing.h"
 
 namespace {
 
-const QColor kOutline(0x2f, 0x3b, 0x4c);
-const QColor kSteel(0x4a, 0x78, 0xa8);
-const QColor kSteelLight(0x8f, 0xb4, 0xd9);
-const QColor kGold(0xe0, 0xa0, 0x30);
-const QColor kGreen(0x3a, 0x9a, 0x4a);
-const QColor kRed(0xc8, 0x44, 0x3c);
-const QColor kPaper(0xfa, 0xfa, 0xf5);
-const QColor kCard(0xd9, 0xe6, 0xf2);
-
-using TDrawing = std::function<void(QPainter&)>;
-
-// Every drawing is made on a 32 x 32 grid and scaled to the picture's size.
 bool Save(const QString& folder, const char* name, int size, const TDrawing& draw) {
-  QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
-  image.fill(Qt::transparent);
-  QPainter painter(&image);
-  painter.setRenderHint(QPainter::Antialiasing);
-  painter.scale(size / 32.0, size / 32.0);
-  draw(painter);
-  painter.end();
-  return image.save(folder + QLatin1Char('/') + QLatin1String(name));
-}
-
-QPen Outline(double width = 1.5) {
-  return QPen(kOutline, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+  return DrawnPicture(size, draw).save(folder + QLatin1Char('/') + QLatin1String(name));
 }
 
 void Safe(QPainter& p) {
@@ -167,22 +145,6 @@ void Stars(QPainter& p) {
     p.drawLine(QPointF(x - 4.5, 16.5), QPointF(x + 4.5, 22.5));
     p.drawLine(QPointF(x + 4.5, 16.5), QPointF(x - 4.5, 22.5));
   }
-}
-
-void Quill(QPainter& p) {
-  p.setPen(Qt::NoPen);
-  p.setBrush(kSteel);
-  p.drawRoundedRect(QRectF(1, 1, 30, 30), 6, 6);
-  p.setPen(Outline(1.2));
-  p.setBrush(kPaper);
-  QPainterPath feather;
-  feather.moveTo(8, 26);
-  feather.cubicTo(10, 16, 17, 7, 27, 4);
-  feather.cubicTo(25, 13, 18, 21, 8, 26);
-  p.drawPath(feather);
-  p.drawLine(QPointF(8, 26), QPointF(20, 12));
-  p.setPen(QPen(kGold, 2.2, Qt::SolidLine, Qt::RoundCap));
-  p.drawLine(QPointF(5, 29), QPointF(8.5, 25.5));
 }
 
 void Check(QPainter& p) {
