@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QSocketNotifier>
+#include <QTimer>
 #include <csignal>
 #include <iostream>
 #include <memory>
@@ -24,6 +25,8 @@ namespace {
 
 constexpr int kDefaultSeconds = 10;
 constexpr int kMaxSeconds = 24 * 60 * 60;
+// How often the clearer is asked whether its time has come: a clearing is never much late.
+constexpr int kPollMs = 250;
 
 // --seconds N as given; a value that is not a whole number in range is a usage error.
 std::optional<int> GivenSeconds(const TArguments& arguments) {
@@ -62,6 +65,10 @@ void NoteInterrupt(int) {
 void HoldThenClear(TClipboardClearer& clearer) {
   QObject::connect(&clearer, &TClipboardClearer::Finished, QCoreApplication::instance(),
                    &QCoreApplication::quit, Qt::QueuedConnection);
+  QTimer poll;
+  poll.setInterval(kPollMs);
+  QObject::connect(&poll, &QTimer::timeout, &clearer, &TClipboardClearer::Poll);
+  poll.start();
   std::unique_ptr<QSocketNotifier> interrupted;
   if (pipe2(interruptPipe, O_CLOEXEC | O_NONBLOCK) == 0) {
     interrupted = std::make_unique<QSocketNotifier>(interruptPipe[0], QSocketNotifier::Read);
