@@ -73,7 +73,10 @@ void TfrmSafes::FormCreate() {
   // The covered panel takes no keyboard focus until a safe is opened.
   pnlOpenedSafe->setEnabled(false);
 
-  settings_ = ReadSettings(SettingsFileName());
+  QString settingsNotRead;
+  settings_ = ReadSettings(SettingsFileName(), &settingsNotRead);
+  settingsLeftAlone_ = !settingsNotRead.isEmpty();
+  if (settingsLeftAlone_) ShowInformationBox(settingsNotRead);
   chkbxOnTop->setChecked(settings_.StayOnTop);
   chkbxSorted->setChecked(settings_.SortSafe);
   PrintPasswordSetting = settings_.PrintPassword;
@@ -217,6 +220,7 @@ void TfrmSafes::closeEvent(QCloseEvent* event) {
 
 void TfrmSafes::FormClose() {
   clipboard_->ClearIfOurs();
+  if (settingsLeftAlone_) return;
   try {
     TSettings settings = settings_;
     settings.StayOnTop = chkbxOnTop->isChecked();

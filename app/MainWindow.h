@@ -162,6 +162,8 @@ class TfrmSafes : public QWidget, public TComponent, public TSelectionSource {
 
   // The settings as read at start; those without a control are written back unchanged.
   TSettings settings_;
+  // A settings file that could not be read at start is not written over at close.
+  bool settingsLeftAlone_ = false;
   // Clears a copied user id or password from the clipboard after a while.
   TClipboardClearer* clipboard_ = nullptr;
   // Which entry each row of the safe grid and of the account grid shows.

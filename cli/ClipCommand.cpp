@@ -24,7 +24,7 @@
 namespace {
 
 constexpr int kDefaultSeconds = 10;
-constexpr int kMaxSeconds = 24 * 60 * 60;
+constexpr int kMaxSeconds = MaxClearClipboardSeconds;
 // How often the clearer is asked whether its time has come: a clearing is never much late.
 constexpr int kPollMs = 250;
 

@@ -2,7 +2,9 @@
 
 #include <QFile>
 #include <cstdint>
+#include <limits>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "platform/AtomicFile.h"
@@ -102,8 +104,10 @@ std::optional<size_t> FindKey(const TIniLines& lines, std::pair<size_t, size_t> 
   return std::nullopt;
 }
 
+// Digits in base; a value beyond a long long's range stays at its largest.
 std::optional<long long> ParseDigits(const QByteArray& digits, int base) {
   if (digits.isEmpty()) return std::nullopt;
+  constexpr long long kLargest = std::numeric_limits<long long>::max();
   long long value = 0;
   for (char c : digits) {
     int digit = -1;
@@ -111,16 +115,21 @@ std::optional<long long> ParseDigits(const QByteArray& digits, int base) {
     if (base == 16 && c >= 'a' && c <= 'f') digit = c - 'a' + 10;
     if (base == 16 && c >= 'A' && c <= 'F') digit = c - 'A' + 10;
     if (digit < 0) return std::nullopt;
-    value = value * base + digit;
-    if (value > 0xFFFFFFFFLL) return std::nullopt;
+    value = value > (kLargest - digit) / base ? kLargest : value * base + digit;
   }
   return value;
 }
 
-// A 32-bit integer as the settings hold it: decimal with an optional sign, or
-// "0x"/"0X" followed by up to eight hexadecimal digits. Blanks around it and one
-// pair of matching quotes are ignored, as the window system's own reader does.
-std::optional<long long> ParseIniInteger(const QByteArray& raw) {
+// An integer as written: decimal with an optional sign, or "0x"/"0X" followed by
+// hexadecimal digits.
+struct TIniNumber {
+  long long value = 0;
+  bool hexadecimal = false;
+};
+
+// Blanks around the number and one pair of matching quotes are ignored, as the window
+// system's own reader does.
+std::optional<TIniNumber> ParseIniNumber(const QByteArray& raw) {
   // A CR at the end ends the line: the file's last line may end in a CR alone, which
   // becomes CR LF when a key is added after it, and the value must read the same.
   QByteArray text = TrimBlanks(raw.endsWith('\r') ? raw.chopped(1) : raw);
@@ -128,17 +137,32 @@ std::optional<long long> ParseIniInteger(const QByteArray& raw) {
     text = text.mid(1, text.size() - 2);
   }
   if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
-    return ParseDigits(text.mid(2), 16);
+    const std::optional<long long> value = ParseDigits(text.mid(2), 16);
+    if (!value) return std::nullopt;
+    return TIniNumber{*value, true};
   }
   bool negative = false;
   if (!text.isEmpty() && (text[0] == '-' || text[0] == '+')) {
     negative = text[0] == '-';
     text.remove(0, 1);
   }
-  std::optional<long long> value = ParseDigits(text, 10);
+  const std::optional<long long> value = ParseDigits(text, 10);
   if (!value) return std::nullopt;
-  if (negative) return *value <= 0x80000000LL ? std::optional<long long>(-*value) : std::nullopt;
-  return *value <= 0x7FFFFFFFLL ? value : std::nullopt;
+  return TIniNumber{negative ? -*value : *value, false};
+}
+
+// The number as a 32-bit setting holds it: a decimal in range, or up to eight
+// hexadecimal digits, which wrap above 0x7FFFFFFF as the window system's reader does.
+std::optional<int> AsInt32(const TIniNumber& number) {
+  if (number.hexadecimal) {
+    if (number.value > 0xFFFFFFFFLL) return std::nullopt;
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(number.value));
+  }
+  if (number.value < std::numeric_limits<std::int32_t>::min() ||
+      number.value > std::numeric_limits<std::int32_t>::max()) {
+    return std::nullopt;
+  }
+  return static_cast<int>(number.value);
 }
 
 QByteArray DominantEnding(const TIniLines& lines) {
@@ -176,35 +200,70 @@ QString NameOf(const QString& fileName) {
 
 TIniFile::TIniFile(const QString& fileName) : fileName_(fileName) {}
 
-QString TIniFile::ReadError() const {
-  if (FileKindOf(fileName_) == TFileKind::Missing) return {};
+const QByteArray& TIniFile::Content() const {
+  if (content_) return *content_;
+  content_.emplace();
+  if (FileKindOf(fileName_) == TFileKind::Missing) return *content_;
   QFile file(fileName_);
   QString reason;
-  if (OpenRegularFile(file, &reason)) return {};
-  return QStringLiteral("Cannot read the settings file %1: %2").arg(NameOf(fileName_), reason);
+  if (!OpenRegularFile(file, &reason)) {
+    readError_ =
+        QStringLiteral("Cannot read the settings file %1: %2").arg(NameOf(fileName_), reason);
+    return *content_;
+  }
+  // One byte more than the largest file is read, for a file whose size is not known beforehand.
+  QByteArray bytes = file.size() > MaxFileBytes ? QByteArray() : file.read(MaxFileBytes + 1);
+  if (file.size() > MaxFileBytes || bytes.size() > MaxFileBytes) {
+    readError_ = QStringLiteral(
+                     "The settings file %1 is larger than %2 MiB, more than a settings "
+                     "file holds, so it is not read")
+                     .arg(NameOf(fileName_))
+                     .arg(MaxFileBytes >> 20);
+  } else if (file.error() != QFileDevice::NoError) {
+    readError_ = QStringLiteral("Cannot read the settings file %1: %2")
+                     .arg(NameOf(fileName_), file.errorString());
+  } else {
+    *content_ = std::move(bytes);
+  }
+  return *content_;
 }
 
-std::optional<long long> TIniFile::ReadValue(const QString& section, const QString& key) const {
-  QFile file(fileName_);
-  if (!OpenRegularFile(file)) return std::nullopt;
-  const TIniLines lines = SplitLines(file.readAll());
+QString TIniFile::ReadError() const {
+  Content();
+  return readError_;
+}
+
+std::optional<QByteArray> TIniFile::ValueText(const QString& section, const QString& key) const {
+  const TIniLines lines = SplitLines(Content());
   std::optional<std::pair<size_t, size_t>> range = FindSection(lines, section);
   if (!range) return std::nullopt;
   std::optional<size_t> line = FindKey(lines, *range, key);
   if (!line) return std::nullopt;
   const QByteArray& text = lines[*line].text;
-  return ParseIniInteger(text.mid(KeySeparator(text) + 1));
+  return text.mid(KeySeparator(text) + 1);
+}
+
+std::optional<int> TIniFile::ReadInt32(const QString& section, const QString& key) const {
+  const std::optional<QByteArray> text = ValueText(section, key);
+  if (!text) return std::nullopt;
+  const std::optional<TIniNumber> number = ParseIniNumber(*text);
+  return number ? AsInt32(*number) : std::nullopt;
 }
 
 bool TIniFile::ReadBool(const QString& section, const QString& key, bool def) const {
-  std::optional<long long> value = ReadValue(section, key);
+  const std::optional<int> value = ReadInt32(section, key);
   return value ? *value != 0 : def;
 }
 
 int TIniFile::ReadInteger(const QString& section, const QString& key, int def) const {
-  std::optional<long long> value = ReadValue(section, key);
-  return value ? static_cast<int>(static_cast<std::int32_t>(static_cast<std::uint32_t>(*value)))
-               : def;
+  return ReadInt32(section, key).value_or(def);
+}
+
+long long TIniFile::ReadInt64(const QString& section, const QString& key, long long def) const {
+  const std::optional<QByteArray> text = ValueText(section, key);
+  if (!text) return def;
+  const std::optional<TIniNumber> number = ParseIniNumber(*text);
+  return number ? number->value : def;
 }
 
 void TIniFile::WriteBool(const QString& section, const QString& key, bool value) {
@@ -216,13 +275,8 @@ void TIniFile::WriteInteger(const QString& section, const QString& key, int valu
 }
 
 void TIniFile::WriteValue(const QString& section, const QString& key, const QByteArray& valueText) {
-  TIniLines lines;
   if (const QString error = ReadError(); !error.isEmpty()) throw EIniError(error.toStdString());
-  QFile existing(fileName_);
-  if (OpenRegularFile(existing)) {
-    lines = SplitLines(existing.readAll());
-    existing.close();
-  }
+  TIniLines lines = SplitLines(Content());
 
   std::optional<std::pair<size_t, size_t>> range = FindSection(lines, section);
   if (!range) {
@@ -239,10 +293,12 @@ void TIniFile::WriteValue(const QString& section, const QString& key, const QByt
     InsertLine(lines, NewKeyPosition(lines, *range), key.toUtf8() + "=" + valueText);
   }
 
+  QByteArray content = JoinLines(lines);
   QString reason;
-  if (!WriteFileAtomically(fileName_, JoinLines(lines), &reason)) {
+  if (!WriteFileAtomically(fileName_, content, &reason)) {
     throw EIniError(QStringLiteral("Cannot write the settings file %1: %2")
                         .arg(NameOf(fileName_), reason)
                         .toStdString());
   }
+  content_ = std::move(content);
 }

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "storage/DataFileNames.h"
 #include "storage/QuillmarkFileAccessU.h"
 
 extern QUILLMARKSARRAY SafeList;   // the safe directory in memory, in file order
@@ -16,9 +17,6 @@ extern bool EditAccountMode;       // account dialog: false adds, true edits the
 extern bool PrintPasswordSetting;  // whether the report shows passwords
 extern int FrameWidth;             // sizing-frame width of the main window, pixels
 extern int CaptionHeight;          // caption height plus frame height, pixels
-
-// The safe directory file in the data folder.
-inline constexpr const char* SafesFileName = "QMKSAFES.DAT";
 
 // The first width characters of text, padded with blanks to exactly width
 // characters; width <= 0 gives the empty text.

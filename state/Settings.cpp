@@ -1,5 +1,7 @@
 #include "state/Settings.h"
 
+#include <algorithm>
+
 #include "platform/IniFile.h"
 
 namespace {
@@ -9,29 +11,41 @@ const QString& Section() {
   return section;
 }
 
-// A count of seconds or files: a negative number is as meaningless as a missing one.
-int ReadCount(const TIniFile& ini, const QString& key, int def) {
-  const int value = ini.ReadInteger(Section(), key, def);
-  return value < 0 ? def : value;
+// A count of seconds or files: a negative number is as meaningless as a missing one, and
+// one above the largest (however many digits it has) is the largest.
+int ReadCount(const TIniFile& ini, const QString& key, int def, int largest) {
+  const long long value = ini.ReadInt64(Section(), key, def);
+  return value < 0 ? def : static_cast<int>(std::min<long long>(value, largest));
 }
 
 }  // namespace
 
-TSettings ReadSettings(const QString& fileName) {
+TSettings ReadSettings(const QString& fileName, QString* notRead) {
   const TIniFile ini(fileName);
   const TSettings defaults;
+  if (notRead != nullptr) notRead->clear();
+  if (const QString error = ini.ReadError(); !error.isEmpty()) {
+    if (notRead != nullptr) {
+      *notRead = error + QStringLiteral(
+                             ". The default settings are used, and the file is left "
+                             "as it is.");
+    }
+    return defaults;
+  }
   TSettings settings;
   settings.StayOnTop = ini.ReadBool(Section(), QStringLiteral("StayOnTop"), defaults.StayOnTop);
   settings.SortSafe = ini.ReadBool(Section(), QStringLiteral("SortSafe"), defaults.SortSafe);
   settings.PrintPassword =
       ini.ReadBool(Section(), QStringLiteral("PrintPassword"), defaults.PrintPassword);
   settings.ClearClipboardSeconds =
-      ReadCount(ini, QStringLiteral("ClearClipboardSeconds"), defaults.ClearClipboardSeconds);
-  settings.LockIdleSeconds =
-      ReadCount(ini, QStringLiteral("LockIdleSeconds"), defaults.LockIdleSeconds);
+      ReadCount(ini, QStringLiteral("ClearClipboardSeconds"), defaults.ClearClipboardSeconds,
+                MaxClearClipboardSeconds);
+  settings.LockIdleSeconds = ReadCount(ini, QStringLiteral("LockIdleSeconds"),
+                                       defaults.LockIdleSeconds, MaxLockIdleSeconds);
   settings.LockOnScreenLock =
       ini.ReadBool(Section(), QStringLiteral("LockOnScreenLock"), defaults.LockOnScreenLock);
-  settings.KeepBackups = ReadCount(ini, QStringLiteral("KeepBackups"), defaults.KeepBackups);
+  settings.KeepBackups =
+      ReadCount(ini, QStringLiteral("KeepBackups"), defaults.KeepBackups, MaxKeepBackups);
   return settings;
 }
 

@@ -18,9 +18,17 @@ struct TSettings {
   int KeepBackups = 10;
 };
 
-// Reads every setting from fileName; a missing, empty, non-integer or negative value
-// gives the default.
-TSettings ReadSettings(const QString& fileName);
+// The largest value of each count; a larger one counts as this.
+inline constexpr int MaxClearClipboardSeconds = 24 * 60 * 60;  // a day
+inline constexpr int MaxLockIdleSeconds = 24 * 60 * 60;        // a day
+inline constexpr int MaxKeepBackups = 1000;
+
+// Reads every setting from fileName, which is read once. A missing, empty, non-integer or
+// negative value gives the default; a count above its largest value gives the largest.
+// A file that is there but cannot be read (larger than a settings file can be, a folder,
+// a file that may not be read) gives every default and is to be left as it is: notRead
+// (if given) then says so in a sentence for the user, and is emptied otherwise.
+TSettings ReadSettings(const QString& fileName, QString* notRead = nullptr);
 // Writes every setting to fileName in place, keeping every other line; throws EIniError
 // (from platform/IniFile.h) when the file cannot be read or written.
 void WriteSettings(const QString& fileName, const TSettings& settings);

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "storage/ContainerText.h"
+#include "storage/DataFileNames.h"
 #include "storage/QuillmarkFileAccessU.h"
 #include "storage/TextRules.h"
 #include "storage/Writing.h"
@@ -19,10 +20,6 @@ constexpr std::size_t kOwnerWidth = kSafeOwnerLength;
 constexpr std::size_t kFileNameWidth = kSafeFileNameLength;
 constexpr std::size_t kPasswordWidth = kSafePasswordLength;
 constexpr std::size_t kLineWidth = 95;
-
-// The two files of the data folder that are no safe's.
-constexpr std::string_view kDirectoryFileName = "QMKSAFES.DAT";
-constexpr std::string_view kSettingsFileName = "Quillmrk.ini";
 
 // First columns of each field, counted from 1.
 constexpr std::size_t kNameColumn = 1;
@@ -72,8 +69,8 @@ bool IsPlainName(std::string_view fileName) {
     return c == '/' || c == '\\' || code < 32 || code == 127;
   };
   return !name.empty() && name != "." && name != ".." &&
-         std::none_of(name.begin(), name.end(), isForbidden) && !sameName(kDirectoryFileName) &&
-         !sameName(kSettingsFileName);
+         std::none_of(name.begin(), name.end(), isForbidden) && !sameName(SafesFileName) &&
+         !sameName(SettingsBaseName);
 }
 
 bool WriteDirectory(const std::string& fileName, const QUILLMARKSARRAY& safes,

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFrame>
 #include <QLabel>
@@ -12,6 +13,7 @@
 #include "app/QuillmarkU.h"
 #include "desktop/ShellOpen.h"
 #include "tests/support/AppTestSupport.h"
+#include "tests/support/Files.h"
 #include "widgets/Anchors.h"
 #include "widgets/ClickLabel.h"
 #include "widgets/Shape.h"
@@ -120,6 +122,26 @@ TEST_F(TAppTest, AFailedSettingsWriteIsToldAndTheWindowClosesAnyway) {
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_EQ(messages[0].kind, TMsgKind::Error);
   EXPECT_TRUE(messages[0].text.startsWith(QStringLiteral("The settings could not be saved")));
+}
+
+// A settings file far larger than any settings file is not read (it would take seconds and
+// a gigabyte of memory), is told once, and is left as it is at close.
+TEST_F(TAppTest, ASettingsFileTooLargeToReadIsToldOnceAndLeftAsItIs) {
+  MakeSparseFile(Path(QStringLiteral("Quillmrk.ini")), qint64{1} << 30);
+  const std::string before = FileStamp(Path(QStringLiteral("Quillmrk.ini")));
+  QElapsedTimer clock;
+  clock.start();
+  StartAndShow();
+  EXPECT_LT(clock.elapsed(), 5000);
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0].kind, TMsgKind::Information);
+  EXPECT_TRUE(messages[0].text.contains(Path(QStringLiteral("Quillmrk.ini"))))
+      << messages[0].text.toStdString();
+  EXPECT_TRUE(frmSafes->chkbxOnTop->isChecked());
+  frmSafes->chkbxOnTop->setChecked(false);
+  EXPECT_TRUE(frmSafes->close());
+  EXPECT_EQ(messages.size(), 1u);
+  EXPECT_EQ(FileStamp(Path(QStringLiteral("Quillmrk.ini"))), before);
 }
 
 TEST_F(TAppTest, StayOnTopFollowsTheBoxAndKeepsTheWindowShown) {

@@ -116,6 +116,21 @@ TEST_F(TSafeguardsTest, NoIdleLockWhenItsTimeIsZero) {
   EXPECT_FALSE(SafeLocked());
 }
 
+// Times above a day are a day: one that overflowed a millisecond timer cleared the
+// clipboard at a wrapped-around time, one with many digits fell back to the default.
+TEST_F(TSafeguardsTest, TimesAboveADayCountAsADay) {
+  WriteSettings("[Settings]\nClearClipboardSeconds=4294968\nLockIdleSeconds=99999999999\n");
+  OpenBank();
+  Advance(0);  // the idle time counts from here
+  Click(frmSafes->btnCopyPassword);
+  Advance(86'399'000);
+  EXPECT_TRUE(ClipboardText() == QString::fromLatin1(kPassword)) << "cleared before a day";
+  EXPECT_FALSE(SafeLocked());
+  Advance(1000);
+  EXPECT_EQ(ClipboardText(), QString());
+  EXPECT_TRUE(SafeLocked());
+}
+
 class TScreenLockTest : public TSafeguardsTest, public testing::WithParamInterface<bool> {};
 
 // A session lock (false) or the machine going to sleep (true) while an account is edited.

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <chrono>
 #include <utility>
@@ -79,7 +80,7 @@ TCliResult TCliTest::RunProgram(const QString& program, const QStringList& args,
 
 TCliResult TCliTest::RunPlain(const QStringList& args, const QProcessEnvironment& env,
                               const std::string& input) const {
-  return RunProgram(QStringLiteral(QMK_CLI_PROGRAM), args, env, input);
+  return RunProgram(QString::fromStdString(program_), args, env, input);
 }
 
 TCliResult TCliTest::RunInShell(const QString& setup, const QStringList& args,
@@ -87,7 +88,7 @@ TCliResult TCliTest::RunInShell(const QString& setup, const QStringList& args,
   // The program and its arguments reach the shell as its own arguments, never as its text.
   const QString script = setup + QStringLiteral("\nexec \"$0\" \"$@\" ") + redirect;
   return RunProgram(QStringLiteral("/bin/sh"),
-                    QStringList{QStringLiteral("-c"), script, QStringLiteral(QMK_CLI_PROGRAM),
+                    QStringList{QStringLiteral("-c"), script, QString::fromStdString(program_),
                                 QStringLiteral("--data"), data_} +
                         args,
                     CliEnvironment(home_), input);
@@ -105,7 +106,7 @@ pid_t TCliTest::StartOnTerminal(const std::vector<std::string>& args, int& maste
   for (const QString& key : env.keys()) {
     variables.emplace_back(key.toStdString(), env.value(key).toStdString());
   }
-  std::vector<std::string> words = {QMK_CLI_PROGRAM, "--data", data_.toStdString()};
+  std::vector<std::string> words = {program_, "--data", data_.toStdString()};
   words.insert(words.end(), args.begin(), args.end());
   std::vector<char*> argv;
   for (std::string& word : words) argv.push_back(word.data());
@@ -114,7 +115,7 @@ pid_t TCliTest::StartOnTerminal(const std::vector<std::string>& args, int& maste
   if (child == 0) {
     for (const auto& [key, value] : variables) setenv(key.c_str(), value.c_str(), 1);
     unsetenv("QUILLMARK_PASSPHRASE");
-    execv(QMK_CLI_PROGRAM, argv.data());
+    execv(argv[0], argv.data());
     _exit(127);
   }
   return child;
@@ -139,4 +140,20 @@ SAFEINFOARRAY TCliTest::ReadAccounts(const std::string& fileName) const {
   const TReadResult result = ReadSafeFileResult(DataPath(fileName), accounts, false);
   EXPECT_TRUE(result.outcome == TReadOutcome::Read) << result.message;
   return accounts;
+}
+
+void TCliTest::RunInstalledCopy() {
+  const QString copy = root_.filePath(QStringLiteral("installed/bin/quillmark-cli"));
+  ASSERT_TRUE(QDir().mkpath(QFileInfo(copy).path()));
+  ASSERT_TRUE(QFile::copy(QStringLiteral(QMK_CLI_PROGRAM), copy));
+  program_ = copy.toStdString();
+}
+
+QString TCliTest::UserSettingsFile() const {
+  return home_ + QStringLiteral("/.config/Quillmark - by Orvanto/Quillmrk.ini");
+}
+
+void TCliTest::WriteUserSettings(const QByteArray& content) const {
+  ASSERT_TRUE(QDir().mkpath(QFileInfo(UserSettingsFile()).path()));
+  WriteFileBytes(UserSettingsFile(), content);
 }

@@ -58,9 +58,17 @@ class TCliTest : public ::testing::Test {
 
   SAFEINFOARRAY ReadAccounts(const std::string& fileName) const;
 
+  // From now on runs a copy of quillmark-cli in a folder of its own, as an installed one
+  // runs: it reads the settings that WriteUserSettings writes.
+  void RunInstalledCopy();
+  // The settings file of the test's user (in its configuration folder).
+  QString UserSettingsFile() const;
+  void WriteUserSettings(const QByteArray& content) const;
+
   QTemporaryDir root_;
   QString data_;
   QString home_;
+  std::string program_ = QMK_CLI_PROGRAM;
 
  private:
   TCliResult RunProgram(const QString& program, const QStringList& args,

@@ -51,7 +51,7 @@ class ClipTest : public TCliTest {
 
   void StartClip(QProcess& clip, const QStringList& args) const {
     clip.setProcessEnvironment(env_);
-    clip.start(QStringLiteral(QMK_CLI_PROGRAM),
+    clip.start(QString::fromStdString(program_),
                QStringList{QStringLiteral("--data"), data_} + args);
     ASSERT_TRUE(clip.waitForStarted(10000));
     clip.write("secret1\n");
@@ -167,6 +167,29 @@ TEST_F(ClipWithoutSessionTest, NoReachableDisplayIsOneSentenceAndStatusOne) {
               "quillmark-cli: There is no graphical session: no X11 or Wayland display could "
               "be reached.\n")
         << shown;
+  }
+}
+
+// ClearClipboardSeconds above a day is a day, as --seconds is: 2147484 overflowed the
+// timer (the clipboard was never cleared), 4294968 cleared it after 0.7 s.
+TEST_F(ClipTest, ClearClipboardSecondsAboveADayIsADay) {
+  RunInstalledCopy();
+  for (const char* seconds : {"2147484", "4294968", "99999999999"}) {
+    SCOPED_TRACE(seconds);
+    WriteUserSettings(QByteArray("[Settings]\nClearClipboardSeconds=") + seconds + "\n");
+    QProcess clip;
+    StartClip(clip, {"clip", "Personal", "Mail"});
+    EXPECT_TRUE(AwaitClipboard("pw\"1,x\n") == "pw\"1,x\nsecret\n") << "not copied";
+    QThread::msleep(1500);
+    EXPECT_TRUE(ReadClipboard() == "pw\"1,x\nsecret\n") << "cleared early";
+    clip.terminate();
+    ASSERT_TRUE(clip.waitForFinished(10000));
+    const std::string err = clip.readAllStandardError().toStdString();
+    EXPECT_NE(err.find("Copied the password of Mail to the clipboard; it is cleared in 86400 "
+                       "seconds.\n"),
+              std::string::npos)
+        << err;
+    EXPECT_EQ(ReadClipboard().rfind("\n", 0), 0u);
   }
 }
 

@@ -21,6 +21,8 @@ cleanup() {
 }
 trap cleanup EXIT
 export QT_QPA_PLATFORM=xcb
+# Settings a program keeps for its user go to the scratch folder, never to the caller's.
+export XDG_CONFIG_HOME="$work/config"
 
 fail() {
   echo "FAIL: $*" >&2
@@ -34,3 +36,10 @@ for _ in $(seq 100); do
   sleep 0.1
 done
 [ -e "$work/wm-ready" ] || fail "openbox did not start"
+
+# Copies the built program into the folder $1 as a build folder of its own: with the
+# build's marker, so that it keeps its settings beside itself there.
+copy_built_program() {
+  mkdir -p "$1"
+  cp "$build/app/quillmark" "$build/app/quillmark-build-settings" "$1/"
+}

@@ -7,9 +7,12 @@
 #     of the screen must not be blank. A safe is created through the window with
 #     keys and clicks at the places of the layout, the window is closed, and the
 #     directory file (read back with the program's own reader) and the settings
-#     file beside the program must hold what was typed and the default settings.
+#     file beside the program (in its build folder) must hold what was typed and the
+#     default settings.
 #  2. The build is installed into a temporary prefix: the launcher's Exec and Icon
-#     must resolve, and the launcher must start the program in ~/Quillmark.
+#     must resolve, and the launcher must start the program in ~/Quillmark. The
+#     installed program keeps its settings in the user's configuration folder, though
+#     it may write its own folder (root may write any).
 #  3. The installed program started by a user who cannot write its folder must keep
 #     its settings in that user's configuration folder.
 #  4. The everyday safeguards, read with xclip: a copied password leaves the clipboard
@@ -79,8 +82,8 @@ check_default_settings() {
 }
 
 echo "== 1. the built program in an empty folder"
-mkdir "$work/prog" "$work/data"
-cp "$build/app/quillmark" "$work/prog/quillmark"
+mkdir "$work/data"
+copy_built_program "$work/prog"
 (cd "$work/data" && exec "$work/prog/quillmark") &
 pid=$!
 pids+=("$pid")
@@ -154,8 +157,9 @@ for size in 16 22 24 32 48 64 128 256; do
 done
 echo "  Exec=$exec_name -> $launcher; Icon=$icon in 8 sizes"
 
+[ ! -e "$work/inst/lib/quillmark/quillmark-build-settings" ] || fail "the build's marker was installed"
 mkdir "$work/home"
-(cd / && exec env HOME="$work/home" PATH="$work/inst/bin:$PATH" "$exec_name") &
+(cd / && exec env HOME="$work/home" XDG_CONFIG_HOME= PATH="$work/inst/bin:$PATH" "$exec_name") &
 pid=$!
 pids+=("$pid")
 main=$(find_window "$title" 20)
@@ -167,8 +171,8 @@ main=$(find_window "$title" 20)
 echo "  the program runs in ~/Quillmark: $(readlink "/proc/$pid/cwd")"
 close_window "$main"
 wait_exit "$pid"
-check_default_settings "$work/inst/lib/quillmark/Quillmrk.ini"
-rm "$work/inst/lib/quillmark/Quillmrk.ini"
+[ ! -e "$work/inst/lib/quillmark/Quillmrk.ini" ] || fail "settings written beside the program"
+check_default_settings "$work/home/.config/$title/Quillmrk.ini"
 
 echo "== 3. the installed program in a folder its user cannot write"
 user_home="$work/user-home"
@@ -200,8 +204,8 @@ clipboard() { xclip -o -selection clipboard 2>/dev/null || true; }
 # writes; sets pid and main.
 start_protected() {
   rm -rf "$work/prog4" "$work/data4"
-  mkdir "$work/prog4" "$work/data4"
-  cp "$build/app/quillmark" "$work/prog4/quillmark"
+  mkdir "$work/data4"
+  copy_built_program "$work/prog4"
   printf '[Settings]\n%s\n' "$1" >"$work/prog4/Quillmrk.ini"
   "$build/tests/app/qmk_make_display_safe" "$work/data4" "display-user" "Display-Pa55"
   (cd "$work/data4" && exec "$work/prog4/quillmark") &

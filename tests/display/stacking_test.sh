@@ -42,11 +42,11 @@ wait_box_on_top() {
   fail "no box came above the main window"
 }
 
-mkdir "$work/prog" "$work/data"
+mkdir "$work/data"
 # A session's private runtime folder, where the programs meet.
 mkdir -m 0700 "$work/runtime"
 export XDG_RUNTIME_DIR="$work/runtime"
-cp "$build/app/quillmark" "$work/prog/quillmark"
+copy_built_program "$work/prog"
 "$build/tests/app/qmk_make_display_safe" "$work/data" "ann" "s3cret"
 before=$(sha256sum "$work/data/QMKSAFES.DAT" "$work/data/QMKDISPL.DAT")
 

@@ -1,10 +1,13 @@
-// Where the settings file goes: beside the program, unless the program's folder
-// cannot be written (an installed program), then in the user's config folder.
+// Where the settings file goes: beside the program only in a folder the build marked as
+// its own and this user's; an installed program, whoever runs it and whether or not it
+// may write its folder, keeps them in the user's config folder, under one folder name
+// whatever the running program calls itself.
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -23,7 +26,6 @@ class TSettingsLocationTest : public testing::Test {
     ASSERT_TRUE(folder_.isValid());
     previousConfigHome_ = qgetenv("XDG_CONFIG_HOME");
     qputenv("XDG_CONFIG_HOME", Path(QStringLiteral("config")).toLocal8Bit());
-    ASSERT_TRUE(ConfigFolder().startsWith(Path(QStringLiteral("config/"))));
   }
   void TearDown() override {
     if (previousConfigHome_.isEmpty()) {
@@ -33,25 +35,88 @@ class TSettingsLocationTest : public testing::Test {
     }
   }
 
-  static QString ConfigFolder() {
-    return QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
-  }
+  // Where the settings of an installed program go.
+  QString ConfigFolder() const { return Path(QStringLiteral("config/Quillmark - by Orvanto")); }
+  QString UserFile() const { return QDir(ConfigFolder()).filePath(QStringLiteral("Quillmrk.ini")); }
   QString Path(const QString& name) const { return folder_.filePath(name); }
+
+  // A program folder name, made, with a build's marker naming settingsFolder if given.
+  QString ProgramFolder(const QString& name, const char* settingsFolder = nullptr) const {
+    const QString folder = Path(name);
+    EXPECT_TRUE(QDir().mkpath(folder));
+    if (settingsFolder != nullptr) {
+      QFile marker(QDir(folder).filePath(QString::fromLatin1(BuildSettingsMarker)));
+      EXPECT_TRUE(marker.open(QIODevice::WriteOnly));
+      marker.write(settingsFolder);
+    }
+    return folder;
+  }
 
   QTemporaryDir folder_;
   QByteArray previousConfigHome_;
 };
 
-TEST_F(TSettingsLocationTest, AWritableProgramFolderKeepsTheSettingsBesideTheProgram) {
-  EXPECT_EQ(SettingsFileIn(folder_.path()), Path(QStringLiteral("Quillmrk.ini")));
-  EXPECT_FALSE(QDir(ConfigFolder()).exists());
+// The case the settings went into an installed program's folder: the folder may be
+// written (by root, or after an install into a folder of the user's), yet nothing marks
+// it as a build's.
+TEST_F(TSettingsLocationTest, AWritableProgramFolderWithoutTheBuildsMarkerIsNoPlaceForSettings) {
+  const QString program = ProgramFolder(QStringLiteral("inst/lib/quillmark"));
+  ASSERT_TRUE(QFileInfo(program).isWritable());
+  EXPECT_EQ(SettingsFileIn(program), UserFile());
+  EXPECT_FALSE(QFile::exists(QDir(program).filePath(QStringLiteral("Quillmrk.ini"))));
+}
+
+TEST_F(TSettingsLocationTest, ABuildKeepsItsSettingsWhereItsMarkerSays) {
+  struct TCase {
+    const char* marker;
+    const char* expected;  // relative to the test's folder; nullptr: the user's file
+  };
+  const TCase cases[] = {
+      {".\n", "build/app/Quillmrk.ini"},
+      {"", "build/app/Quillmrk.ini"},
+      {"../gui\n", "build/gui/Quillmrk.ini"},
+      {"  ../gui  \r\nmore lines\n", "build/gui/Quillmrk.ini"},
+      {"../no-such-folder\n", nullptr},
+      {"../gui/Quillmrk.ini\n", nullptr},  // names a file, not a folder
+  };
+  ProgramFolder(QStringLiteral("build/gui"));
+  QFile(Path(QStringLiteral("build/gui/Quillmrk.ini"))).open(QIODevice::WriteOnly);
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.marker);
+    QDir(Path(QStringLiteral("build/app"))).removeRecursively();
+    const QString program = ProgramFolder(QStringLiteral("build/app"), c.marker);
+    EXPECT_EQ(SettingsFileIn(program), c.expected ? Path(c.expected) : UserFile());
+  }
+}
+
+TEST_F(TSettingsLocationTest, AMarkedFolderThatIsNotTheUsersOwnIsNoPlaceForSettings) {
+  const QString program = ProgramFolder(QStringLiteral("program"), ".\n");
+  if (geteuid() == 0) {
+    // Root's settings never go into another user's folder.
+    ASSERT_EQ(chown(QFile::encodeName(program).constData(), 65534, 65534), 0);
+  } else {
+    ASSERT_TRUE(QFile::setPermissions(program, QFile::ReadOwner | QFile::ExeOwner));
+  }
+  const QString fileName = SettingsFileIn(program);
+  QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  EXPECT_EQ(fileName, UserFile());
 }
 
 TEST_F(TSettingsLocationTest, AMissingProgramFolderSendsTheSettingsToTheConfigFolder) {
-  const QString fileName = SettingsFileIn(Path(QStringLiteral("no-such-folder")));
-  EXPECT_EQ(fileName, QDir(ConfigFolder()).filePath(QStringLiteral("Quillmrk.ini")));
+  EXPECT_EQ(SettingsFileIn(Path(QStringLiteral("no-such-folder"))), UserFile());
   EXPECT_TRUE(QDir(ConfigFolder()).exists()) << "the config folder is made when missing";
   EXPECT_FALSE(QDir(Path(QStringLiteral("no-such-folder"))).exists());
+}
+
+// quillmark-cli finds the window program's settings without taking its name.
+TEST_F(TSettingsLocationTest, TheUsersFileDoesNotDependOnTheNameOfTheRunningProgram) {
+  const QString ownName = QCoreApplication::applicationName();
+  for (const char* name : {"quillmark-cli", "Quillmark - by Orvanto", "install_tests"}) {
+    SCOPED_TRACE(name);
+    QCoreApplication::setApplicationName(QString::fromLatin1(name));
+    EXPECT_EQ(SettingsFileIn(Path(QStringLiteral("no-such-folder"))), UserFile());
+  }
+  QCoreApplication::setApplicationName(ownName);
 }
 
 TEST_F(TSettingsLocationTest, TheFoldersMadeForTheSettingsArePrivateWhateverTheUmask) {
@@ -66,16 +131,6 @@ TEST_F(TSettingsLocationTest, TheFoldersMadeForTheSettingsArePrivateWhateverTheU
     ASSERT_EQ(stat(QFile::encodeName(folder).constData(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0700u);
   }
-}
-
-TEST_F(TSettingsLocationTest, AReadOnlyProgramFolderSendsTheSettingsToTheConfigFolder) {
-  if (geteuid() == 0) GTEST_SKIP() << "root may write into any folder";
-  const QString program = Path(QStringLiteral("program"));
-  ASSERT_TRUE(QDir().mkpath(program));
-  ASSERT_TRUE(QFile::setPermissions(program, QFile::ReadOwner | QFile::ExeOwner));
-  const QString fileName = SettingsFileIn(program);
-  QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-  EXPECT_EQ(fileName, QDir(ConfigFolder()).filePath(QStringLiteral("Quillmrk.ini")));
 }
 
 TEST_F(TSettingsLocationTest, TheSettingsAreWrittenAndReadInTheConfigFolderTheSameWay) {

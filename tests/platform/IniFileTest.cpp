@@ -6,12 +6,15 @@
 #include <unistd.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <limits>
 #include <optional>
 
 #include "platform/AtomicFile.h"
 #include "tests/platform/FileSizeLimit.h"
+#include "tests/support/Files.h"
 
 namespace {
 
@@ -228,6 +231,87 @@ TEST_F(IniFileTest, FileThatIsNoRegularFileIsUnreadableAndLeftAlone) {
     EXPECT_EQ(FileKindOf(fileName), TFileKind::Other);
   }
   EXPECT_TRUE(TIniFile(Path()).ReadError().isEmpty());  // missing: no failure
+}
+
+// Counts read as written, however long: beyond a long long, the nearest end.
+TEST_F(IniFileTest, ReadsWideIntegersWithoutWrappingThem) {
+  WriteAll(Path(),
+           "[Settings]\nSmall=10\nInt32Max=2147483647\nPastInt32=2147483648\n"
+           "PastUInt32=4294968000\nHexFull=0xFFFFFFFF\nHexWide=0x123456789\n"
+           "Huge=99999999999999999999999999\nHugeHex=0xFFFFFFFFFFFFFFFFFFFF\n"
+           "Negative=-5\nHugeNegative=-99999999999999999999\nQuoted=\"4294968\"\n"
+           "Word=ten\nEmpty=\n");
+  const std::pair<const char*, long long> cases[] = {
+      {"Small", 10},
+      {"Int32Max", 2147483647LL},
+      {"PastInt32", 2147483648LL},
+      {"PastUInt32", 4294968000LL},
+      {"HexFull", 0xFFFFFFFFLL},
+      {"HexWide", 0x123456789LL},
+      {"Huge", std::numeric_limits<long long>::max()},
+      {"HugeHex", std::numeric_limits<long long>::max()},
+      {"Negative", -5},
+      {"HugeNegative", -std::numeric_limits<long long>::max()},
+      {"Quoted", 4294968},
+      {"Word", 77},
+      {"Empty", 77},
+      {"Missing", 77},
+  };
+  const TIniFile ini(Path());
+  for (const auto& [key, expected] : cases) {
+    EXPECT_EQ(ini.ReadInt64(QStringLiteral("Settings"), key, 77), expected) << key;
+  }
+}
+
+// Every value comes from one reading of the file, also when it changes in between.
+TEST_F(IniFileTest, ValuesComeFromOneVersionOfTheFile) {
+  WriteAll(Path(), "[Settings]\nA=1\nB=1\n");
+  TIniFile ini(Path());
+  EXPECT_EQ(ini.ReadInteger(QStringLiteral("Settings"), QStringLiteral("A"), 0), 1);
+  WriteAll(Path(), "[Settings]\nA=2\nB=2\n");
+  EXPECT_EQ(ini.ReadInteger(QStringLiteral("Settings"), QStringLiteral("B"), 0), 1);
+  ini.WriteInteger(QStringLiteral("Settings"), QStringLiteral("C"), 3);
+  EXPECT_EQ(ini.ReadInteger(QStringLiteral("Settings"), QStringLiteral("C"), 0), 3);
+  EXPECT_EQ(ReadAll(Path()), "[Settings]\nA=1\nB=1\nC=3\n");
+}
+
+// A file larger than a settings file holds is neither read nor written: reading gives
+// the defaults at once and says why, a write refuses and leaves the file as it was. A
+// sparse file of a gigabyte would take seconds and a gigabyte of memory to read.
+TEST_F(IniFileTest, AFileLargerThanASettingsFileIsNeitherReadNorWritten) {
+  const QByteArray head = "[Settings]\nA=1\n";
+  const auto padded = [&](qint64 size) { return head + QByteArray(size - head.size(), ';'); };
+  struct TCase {
+    const char* name;
+    qint64 size;
+    bool sparse;
+    bool read;
+  };
+  const TCase cases[] = {
+      {"exactly the largest", TIniFile::MaxFileBytes, false, true},
+      {"one byte more", TIniFile::MaxFileBytes + 1, false, false},
+      {"a sparse gigabyte", qint64{1} << 30, true, false},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.sparse) {
+      MakeSparseFile(Path(), c.size);
+    } else {
+      WriteAll(Path(), padded(c.size));
+    }
+    const std::string before = FileStamp(Path());
+    QElapsedTimer clock;
+    clock.start();
+    TIniFile ini(Path());
+    EXPECT_EQ(ini.ReadBool(QStringLiteral("Settings"), QStringLiteral("A"), false), c.read);
+    EXPECT_LT(clock.elapsed(), 1000);
+    EXPECT_EQ(ini.ReadError().isEmpty(), c.read) << ini.ReadError().toStdString();
+    if (c.read) continue;
+    EXPECT_TRUE(ini.ReadError().contains(Path()));
+    EXPECT_TRUE(ini.ReadError().contains(QStringLiteral("larger than 1 MiB")));
+    EXPECT_THROW(ini.WriteBool(QStringLiteral("Settings"), QStringLiteral("A"), false), EIniError);
+    EXPECT_EQ(FileStamp(Path()), before);
+  }
 }
 
 }  // namespace

@@ -63,4 +63,65 @@ TEST(SettingsTest, WritesInPlaceAddsMissingKeysAndReadsBack) {
   EXPECT_EQ(read.KeepBackups, written.KeepBackups);
 }
 
+// Each count has a largest value: one above it, however it is written and however many
+// digits it has, counts as the largest, never as the default and never wrapped around.
+TEST(SettingsTest, CountsAboveTheirLargestValueAreTheLargest) {
+  struct TCase {
+    const char* key;
+    const char* value;
+    int expected;
+  };
+  const TCase cases[] = {
+      {"ClearClipboardSeconds", "86400", 86400},
+      {"ClearClipboardSeconds", "86401", 86400},
+      {"ClearClipboardSeconds", "2147484", 86400},
+      {"ClearClipboardSeconds", "4294968", 86400},
+      {"ClearClipboardSeconds", "2147483648", 86400},
+      {"ClearClipboardSeconds", "0xFFFFFFFF", 86400},
+      {"ClearClipboardSeconds", "99999999999999999999999", 86400},
+      {"ClearClipboardSeconds", "0", 0},
+      {"LockIdleSeconds", "86399", 86399},
+      {"LockIdleSeconds", "86400", 86400},
+      {"LockIdleSeconds", "86401", 86400},
+      {"LockIdleSeconds", "99999999999", 86400},
+      {"LockIdleSeconds", "0x80000000", 86400},
+      {"KeepBackups", "1000", 1000},
+      {"KeepBackups", "1001", 1000},
+      {"KeepBackups", "4294967297", 1000},
+      {"KeepBackups", "-1", 10},
+  };
+  QTemporaryDir dir;
+  const QString fileName = dir.filePath(QStringLiteral("Quillmrk.ini"));
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(std::string(c.key) + "=" + c.value);
+    WriteFileBytes(fileName, QByteArray("[Settings]\n") + c.key + "=" + c.value + "\n");
+    const TSettings settings = ReadSettings(fileName);
+    const std::string key = c.key;
+    const int read = key == "KeepBackups"       ? settings.KeepBackups
+                     : key == "LockIdleSeconds" ? settings.LockIdleSeconds
+                                                : settings.ClearClipboardSeconds;
+    EXPECT_EQ(read, c.expected);
+  }
+}
+
+// A settings file larger than any real one is not read: the defaults, a sentence saying
+// so, and the file as it was.
+TEST(SettingsTest, AFileTooLargeToBeASettingsFileGivesTheDefaultsAndSaysSo) {
+  QTemporaryDir dir;
+  const QString fileName = dir.filePath(QStringLiteral("Quillmrk.ini"));
+  WriteFileBytes(fileName, "[Settings]\nKeepBackups=3\n");
+  QString notRead = QStringLiteral("left from before");
+  EXPECT_EQ(ReadSettings(fileName, &notRead).KeepBackups, 3);
+  EXPECT_EQ(notRead, QString());
+
+  MakeSparseFile(fileName, qint64{1} << 30);
+  const std::string before = FileStamp(fileName);
+  const TSettings settings = ReadSettings(fileName, &notRead);
+  EXPECT_EQ(settings.KeepBackups, 10);
+  EXPECT_TRUE(settings.StayOnTop);
+  EXPECT_TRUE(notRead.contains(fileName)) << notRead.toStdString();
+  EXPECT_TRUE(notRead.contains(QStringLiteral("left as it is"))) << notRead.toStdString();
+  EXPECT_EQ(FileStamp(fileName), before);
+}
+
 }  // namespace

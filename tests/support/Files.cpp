@@ -1,6 +1,8 @@
 #include "tests/support/Files.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
@@ -24,6 +26,19 @@ void WriteFileBytes(const QString& fileName, const QByteArray& bytes) {
 void WriteFileBytes(const std::string& fileName, const std::string& bytes) {
   WriteFileBytes(QFile::decodeName(QByteArray::fromStdString(fileName)),
                  QByteArray::fromStdString(bytes));
+}
+
+void MakeSparseFile(const QString& fileName, qint64 size) {
+  WriteFileBytes(fileName, QByteArray());
+  ASSERT_EQ(truncate(QFile::encodeName(fileName).constData(), size), 0) << fileName.toStdString();
+}
+
+std::string FileStamp(const QString& fileName) {
+  struct stat info {};
+  if (stat(QFile::encodeName(fileName).constData(), &info) != 0) return {};
+  return std::to_string(info.st_ino) + " " + std::to_string(info.st_size) + " " +
+         std::to_string(info.st_mtim.tv_sec) + "." + std::to_string(info.st_mtim.tv_nsec) + " " +
+         std::to_string(info.st_blocks);
 }
 
 std::vector<std::string> FolderEntries(const std::string& folder) {
