@@ -31,8 +31,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::size_t written = (choice & 3) % keys.size();
   const bool value = (choice & 4) != 0;
   ini.WriteBool(section, keys[written], value);
+  // The file as written, read afresh, and the reader that wrote it agree.
+  const TIniFile reread(QString::fromStdString(path));
   for (std::size_t k = 0; k < keys.size(); ++k) {
     const bool expected = k == written ? value : before[k];
+    QMK_FUZZ_CHECK(reread.ReadBool(section, keys[k], fallback) == expected);
     QMK_FUZZ_CHECK(ini.ReadBool(section, keys[k], fallback) == expected);
   }
   // Writing the same value again changes nothing.

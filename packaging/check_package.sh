@@ -12,6 +12,12 @@ for path in ./usr/bin/quillmark ./usr/bin/quillmark-cli ./usr/lib/quillmark/quil
   ./usr/share/doc/quillmark/changelog.gz ./usr/share/doc/quillmark/copyright; do
   grep -q " $path\$" <<<"$contents" || { echo "$deb lacks $path"; exit 1; }
 done
+# The build's settings marker stays in the build: an installed program keeps no settings
+# beside itself.
+if grep -q "quillmark-build-settings" <<<"$contents"; then
+  echo "$deb holds the build's settings marker"
+  exit 1
+fi
 # Errors and warnings fail; notes and pedantic remarks do not.
 report=$(lintian --fail-on error,warning "$deb") || { echo "$report"; exit 1; }
 echo "$deb: both programs and both manual pages; lintian reports no error or warning"
