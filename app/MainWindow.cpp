@@ -80,6 +80,7 @@ void TfrmSafes::FormCreate() {
   chkbxOnTop->setChecked(settings_.StayOnTop);
   chkbxSorted->setChecked(settings_.SortSafe);
   PrintPasswordSetting = settings_.PrintPassword;
+  SetListsKeepBackups(settings_.KeepBackups);
   clipboard_ = new TClipboardClearer(this);
   SafeLock = new TSafeLock(settings_, this);
   ConnectCommand(SafeLock, &TSafeLock::LockDue, this, &TfrmSafes::btnCloseSafeClick,

@@ -13,8 +13,6 @@
 #include "report/ReportWindow.h"
 #include "state/DataFolder.h"
 #include "state/SafeStore.h"
-#include "state/Settings.h"
-#include "state/SettingsLocation.h"
 #include "widgets/Application.h"
 #include "widgets/BringToFront.h"
 
@@ -28,8 +26,8 @@ int main(int argc, char** argv) {
   // The data folder is the current one; a second Quillmark there would lose safes.
   std::unique_ptr<TDataFolder> dataFolder;
   // A second start there shows the running window instead.
-  switch (ClaimDataFolder(dataFolder, QDir::currentPath(),
-                          ReadSettings(SettingsFileName()).KeepBackups)) {
+  // The backups to keep are set when the main window has read the settings.
+  switch (ClaimDataFolder(dataFolder, QDir::currentPath(), 0)) {
     case TFolderClaim::Claimed:
       break;
     case TFolderClaim::ShownElsewhere:

@@ -53,6 +53,9 @@ class TDataFolder {
   TDataFolder& operator=(const TDataFolder&) = delete;
 
   const QString& Folder() const { return folder_; }
+  // The previous versions kept per data file from now on (0: none), once the settings
+  // that say so have been read.
+  void SetKeepBackups(int keepBackups) { keepBackups_ = keepBackups; }
 
   // ---- Reads. A file that a read finds there but cannot read whole is protected from
   // then on: no write of this object touches it.

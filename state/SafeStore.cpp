@@ -29,6 +29,10 @@ TDataFolder* SetListsDataFolder(TDataFolder* folder) {
   return previous;
 }
 
+void SetListsKeepBackups(int keepBackups) {
+  if (ListsFolder() != nullptr) ListsFolder()->SetKeepBackups(keepBackups);
+}
+
 void ForgetListsReads() {
   if (ListsFolder() != nullptr) ListsFolder()->ForgetReads();
 }

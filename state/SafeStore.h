@@ -16,6 +16,8 @@ class TDataFolder;
 // The data folder the lists are read from and written to (nullptr: none, and every
 // write is refused); returns the previous one. The program sets it once it holds the lock.
 TDataFolder* SetListsDataFolder(TDataFolder* folder);
+// The previous versions that writes of the lists keep per file (see TDataFolder).
+void SetListsKeepBackups(int keepBackups);
 // Forgets what the reads of the lists found (the protection): a new run.
 void ForgetListsReads();
 

@@ -44,9 +44,9 @@ void TAppTest::TearDown() {
 
 void TAppTest::StartProgram() {
   if (!dataFolder_) {
-    // The program's data folder is the current directory, as at its start.
-    dataFolder_ = std::make_unique<TDataFolder>(QDir::currentPath(),
-                                                ReadSettings(SettingsFileName()).KeepBackups);
+    // The program's data folder is the current directory, as at its start; the main
+    // window sets the backups to keep from the settings it reads.
+    dataFolder_ = std::make_unique<TDataFolder>(QDir::currentPath(), 0);
     SetListsDataFolder(dataFolder_.get());
   }
   new TfrmSafes();
