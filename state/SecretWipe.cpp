@@ -26,3 +26,10 @@ void WipeSafes(QUILLMARKSARRAY& safes) {
   if (!safes.empty()) WipeBytes(safes.data(), 0, safes.size() * sizeof(SAFEENTRY));
   safes.clear();
 }
+
+void WipeText(QString& text) {
+  if (text.isDetached() && text.capacity() > 0) {
+    WipeBytes(text.data(), 0, static_cast<std::size_t>(text.capacity()) * sizeof(QChar));
+  }
+  text.clear();
+}

@@ -2,9 +2,14 @@
 
 // Wiping the lists that hold passwords, so that no secret lingers in freed memory.
 
+#include <QString>
+
 #include "storage/QuillmarkFileAccessU.h"
 
 // Overwrites every text of every account, then empties the list.
 void WipeAccounts(SAFEINFOARRAY& accounts);
 // Overwrites every entry of the directory, then empties the list.
 void WipeSafes(QUILLMARKSARRAY& safes);
+// Overwrites the text's buffer when no other QString shares it, then empties the text. A
+// shared buffer is only let go: its other holders wipe it.
+void WipeText(QString& text);
