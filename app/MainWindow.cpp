@@ -22,7 +22,9 @@
 #include "widgets/Anchors.h"
 #include "widgets/ClickLabel.h"
 #include "widgets/Commands.h"
+#include "widgets/MaskedText.h"
 #include "widgets/MessageBoxes.h"
+#include "widgets/PasswordReveal.h"
 #include "widgets/StringGrid.h"
 #include "widgets/SystemMetrics.h"
 
@@ -81,6 +83,8 @@ void TfrmSafes::FormCreate() {
   chkbxSorted->setChecked(settings_.SortSafe);
   PrintPasswordSetting = settings_.PrintPassword;
   SetListsKeepBackups(settings_.KeepBackups);
+  HidePasswordsSetting = settings_.HidePasswords;
+  actShowPassword->SetMasking(settings_.HidePasswords);
   clipboard_ = new TClipboardClearer(this);
   SafeLock = new TSafeLock(settings_, this);
   ConnectCommand(SafeLock, &TSafeLock::LockDue, this, &TfrmSafes::btnCloseSafeClick,
@@ -155,6 +159,9 @@ void TfrmSafes::ShowAccounts(std::vector<std::size_t> entries) {
 }
 
 void TfrmSafes::ListAccountRows() {
+  // A password revealed stays so only while its account stays selected.
+  detailsEntry_.reset();
+  actShowPassword->Conceal();
   const int n = static_cast<int>(accountRows_.Rows());
   btnEditAccount->setEnabled(n > 0);
   btnRemoveAccount->setEnabled(n > 0);
@@ -174,6 +181,9 @@ void TfrmSafes::ListAccountRows() {
 }
 
 void TfrmSafes::strgrdOpenedSafeClick() {
+  const auto entry = SelectedAccountEntry();
+  if (entry != detailsEntry_) actShowPassword->Conceal();
+  detailsEntry_ = entry;
   const SAFEINFO* account = SelectedAccount();
   if (account == nullptr) {
     ShowEmptySafeDetails();
@@ -185,6 +195,7 @@ void TfrmSafes::strgrdOpenedSafeClick() {
 void TfrmSafes::ShowEmptySafeDetails() {
   edtUserId->setText(QStringLiteral("-"));
   edtPassword->setText(QStringLiteral("-"));
+  actShowPassword->SetHoldsPassword(false);
   lblURL->setText(QString::fromLatin1(MakerWebAddress));
   lblURL->adjustSize();
   lblFullUrl->setText(QString::fromLatin1(MakerWebAddress));
@@ -196,6 +207,7 @@ void TfrmSafes::ShowAccountDetails(const SAFEINFO& account) {
   constexpr std::size_t kShownUrlLength = 45;
   edtUserId->setText(AnsiToQString(TrimText(account.UserId)));
   edtPassword->setText(AnsiToQString(TrimText(account.Password)));
+  actShowPassword->SetHoldsPassword(true);
   const std::string url = TrimText(account.URL);
   lblURL->setText(ShortenedUrl(AnsiToQString(url), kShownUrlLength, lblURL->font(),
                                pnlOpenedSafe->width() - lblURL->x() - kUrlRightMargin));

@@ -20,6 +20,7 @@
 #include "state/SettingsLocation.h"
 #include "state/StoredText.h"
 #include "storage/QuillmarkFileAccessU.h"
+#include "widgets/MaskedText.h"
 
 class QCheckBox;
 class QCloseEvent;
@@ -29,6 +30,7 @@ class QPlainTextEdit;
 class QToolButton;
 class TClickLabel;
 class TClipboardClearer;
+class TPasswordReveal;
 class TQmk_blowfish;
 class TSafeLock;
 class TShape;
@@ -69,7 +71,8 @@ class TfrmSafes : public QWidget, public TComponent, public TSelectionSource {
   QToolButton* btnCopyUserId;
   QLabel* Label6;
   TShape* Shape3;  // shadow of edtPassword
-  QLabel* edtPassword;
+  TMaskedText* edtPassword;
+  TPasswordReveal* actShowPassword;  // the eye in edtPassword, and Ctrl+H
   QToolButton* btnCopyPassword;
   TClickLabel* lblURL;  // the selected account's URL, shortened
   QLabel* lblFullUrl;   // the selected account's full URL; never visible
@@ -169,6 +172,8 @@ class TfrmSafes : public QWidget, public TComponent, public TSelectionSource {
   // Which entry each row of the safe grid and of the account grid shows.
   TEntryRows safeRows_;
   TEntryRows accountRows_;
+  // The account entry whose details are shown; its password stays revealed while it does.
+  std::optional<std::size_t> detailsEntry_;
 };
 
 // The maker's web and mail addresses shown in the window.

@@ -16,7 +16,9 @@
 #include "widgets/Anchors.h"
 #include "widgets/ClickLabel.h"
 #include "widgets/Commands.h"
+#include "widgets/MaskedText.h"
 #include "widgets/MessageBoxes.h"
+#include "widgets/PasswordReveal.h"
 #include "widgets/Shape.h"
 #include "widgets/StringGrid.h"
 #include "widgets/WidgetFactories.h"
@@ -142,7 +144,8 @@ void TfrmSafes::BuildOpenedSafePanel() {
   Label6 = MakeLabel<QLabel>(p, QStringLiteral("Password:"), PixelFont(12));
   PlaceAutoSized(Label6, QPoint(264, 62), kLeftTop);
   Shape3 = MakeShadow(p, QRect(268, 80, 277, 20), kLeftTop);
-  edtPassword = MakeStaticText(p, QRect(264, 77, 278, 20));
+  edtPassword = MakeMaskedText(p, QRect(264, 77, 278, 20));
+  actShowPassword = new TPasswordReveal(edtPassword);
   btnCopyPassword = MakeSpeedButton(p, "copypassword.png", "Copy PASSWORD to clipboard",
                                     QRect(548, 77, 23, 22), kLeftTop);
 

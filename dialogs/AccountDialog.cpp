@@ -16,6 +16,7 @@
 #include "widgets/Commands.h"
 #include "widgets/DialogLayout.h"
 #include "widgets/MessageBoxes.h"
+#include "widgets/PasswordReveal.h"
 #include "widgets/StringGrid.h"
 #include "widgets/WidgetFactories.h"
 #include "widgets/WindowSetUp.h"
@@ -57,7 +58,9 @@ TfrmAddAccount::TfrmAddAccount(QWidget* parent) : QDialog(parent) {
 
   edtAccount = MakeEdit(this, QRect(73, 18, 289, 21), kAccountMaxLength);
   edtUserid = MakeEdit(this, QRect(73, 48, 289, 21), kUserIdMaxLength);
-  edtPassw = MakeEdit(this, QRect(73, 77, 288, 21), kPasswordMaxLength);  // shown in clear
+  // Shown in clear, or masked until revealed when passwords are hidden.
+  edtPassw = MakeEdit(this, QRect(73, 77, 288, 21), kPasswordMaxLength);
+  actShowPassw = new TPasswordReveal(edtPassw);
   edtURL = MakeEdit(this, QRect(73, 107, 288, 21), kURLMaxLength);
   edtRemarks = MakeEdit(this, QRect(73, 137, 289, 21), kRemarksMaxLength);
 
@@ -82,6 +85,7 @@ void TfrmAddAccount::showEvent(QShowEvent* event) {
 
 void TfrmAddAccount::FormShow() {
   CentreOnScreen(this);
+  actShowPassw->SetMasking(HidePasswordsSetting);
   edited_ = EditAccountMode ? SelectedAccountIndex() : std::nullopt;
   if (EditAccountMode) {
     setWindowTitle(QStringLiteral("Edit account information"));

@@ -8,6 +8,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QShowEvent;
+class TPasswordReveal;
 
 // The modal window that adds an account to the opened safe or changes the
 // selected one: the entry of AccountList selected when it is shown. It works on
@@ -26,6 +27,7 @@ class TfrmAddAccount : public QDialog {
   QLineEdit* edtAccount;
   QLineEdit* edtUserid;
   QLineEdit* edtPassw;
+  TPasswordReveal* actShowPassw;  // the eye in edtPassw, and Ctrl+H
   QLineEdit* edtURL;
   QLineEdit* edtRemarks;
   QPushButton* btnAddAccount;

@@ -10,6 +10,8 @@ bool PasswordVerified = false;
 bool EditSafeMode = false;
 bool EditAccountMode = false;
 bool PrintPasswordSetting = true;
+// As the windows are drawn by design until the main window reads the settings at start.
+bool HidePasswordsSetting = false;
 int FrameWidth = 0;
 int CaptionHeight = 0;
 
@@ -87,4 +89,5 @@ void ResetApplicationState() {
   EditAccountMode = false;
   PrintPasswordSetting = true;
   ForgetListsReads();
+  HidePasswordsSetting = false;
 }

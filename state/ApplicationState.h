@@ -15,6 +15,7 @@ extern bool PasswordVerified;      // outcome of the last password verification
 extern bool EditSafeMode;          // safe dialog: false adds a safe, true edits the selected one
 extern bool EditAccountMode;       // account dialog: false adds, true edits the selected one
 extern bool PrintPasswordSetting;  // whether the report shows passwords
+extern bool HidePasswordsSetting;  // whether the account dialog shows the password as dots
 extern int FrameWidth;             // sizing-frame width of the main window, pixels
 extern int CaptionHeight;          // caption height plus frame height, pixels
 

@@ -46,6 +46,8 @@ TSettings ReadSettings(const QString& fileName, QString* notRead) {
       ini.ReadBool(Section(), QStringLiteral("LockOnScreenLock"), defaults.LockOnScreenLock);
   settings.KeepBackups =
       ReadCount(ini, QStringLiteral("KeepBackups"), defaults.KeepBackups, MaxKeepBackups);
+  settings.HidePasswords =
+      ini.ReadBool(Section(), QStringLiteral("HidePasswords"), defaults.HidePasswords);
   return settings;
 }
 
@@ -59,4 +61,5 @@ void WriteSettings(const QString& fileName, const TSettings& settings) {
   ini.WriteInteger(Section(), QStringLiteral("LockIdleSeconds"), settings.LockIdleSeconds);
   ini.WriteBool(Section(), QStringLiteral("LockOnScreenLock"), settings.LockOnScreenLock);
   ini.WriteInteger(Section(), QStringLiteral("KeepBackups"), settings.KeepBackups);
+  ini.WriteBool(Section(), QStringLiteral("HidePasswords"), settings.HidePasswords);
 }

@@ -16,6 +16,8 @@ struct TSettings {
   bool LockOnScreenLock = true;
   // Previous versions kept per data file; 0 = none.
   int KeepBackups = 10;
+  // Passwords show as dots until the user reveals one.
+  bool HidePasswords = true;
 };
 
 // The largest value of each count; a larger one counts as this.

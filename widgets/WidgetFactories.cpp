@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "widgets/Anchors.h"
+#include "widgets/MaskedText.h"
 #include "widgets/Shape.h"
 
 QFont PixelFont(int pixels, bool bold, bool underline) {
@@ -84,8 +85,11 @@ QToolButton* MakeSpeedButton(QWidget* panel, const char* picture, const char* hi
   return button;
 }
 
-QLabel* MakeStaticText(QWidget* panel, QRect design) {
-  auto* text = MakeLabel<QLabel>(panel, QString(), PixelFont(11, true));
+namespace {
+
+template <typename Text>
+Text* MakeBoxedText(QWidget* panel, QRect design) {
+  auto* text = MakeLabel<Text>(panel, QString(), PixelFont(11, true));
   text->setFrameShape(QFrame::Box);
   text->setLineWidth(1);
   text->setAutoFillBackground(true);
@@ -96,6 +100,16 @@ QLabel* MakeStaticText(QWidget* panel, QRect design) {
   text->setTextInteractionFlags(Qt::NoTextInteraction);
   Place(text, design, akLeft | akTop);
   return text;
+}
+
+}  // namespace
+
+QLabel* MakeStaticText(QWidget* panel, QRect design) {
+  return MakeBoxedText<QLabel>(panel, design);
+}
+
+TMaskedText* MakeMaskedText(QWidget* panel, QRect design) {
+  return MakeBoxedText<TMaskedText>(panel, design);
 }
 
 TShape* MakeShadow(QWidget* panel, QRect design, unsigned anchors) {

@@ -12,6 +12,7 @@ class QFrame;
 class QLineEdit;
 class QToolButton;
 class QWidget;
+class TMaskedText;
 class TShape;
 
 // "MS Sans Serif" (the system's sans-serif face where that is missing) at a pixel size.
@@ -53,6 +54,8 @@ QToolButton* MakeSpeedButton(QWidget* panel, const char* picture, const char* hi
                              unsigned anchors);
 // A static text with a single border on white.
 QLabel* MakeStaticText(QWidget* panel, QRect design);
+// The same for a text that can be masked (a password).
+TMaskedText* MakeMaskedText(QWidget* panel, QRect design);
 // A black shape behind a control, as its shadow.
 TShape* MakeShadow(QWidget* panel, QRect design, unsigned anchors);
 // A white shape with a black outline around a control.

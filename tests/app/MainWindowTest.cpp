@@ -62,12 +62,13 @@ TEST_F(TAppTest, FirstStartInAnEmptyFolder) {
 
   EXPECT_FALSE(QFile::exists(Path(QStringLiteral("Quillmrk.ini"))));
   EXPECT_TRUE(w.close());
-  EXPECT_EQ(SettingsLines(FileBytes(QStringLiteral("Quillmrk.ini"))),
-            QStringList({QStringLiteral("[Settings]"), QStringLiteral("StayOnTop=1"),
-                         QStringLiteral("SortSafe=0"), QStringLiteral("PrintPassword=1"),
-                         QStringLiteral("ClearClipboardSeconds=10"),
-                         QStringLiteral("LockIdleSeconds=300"),
-                         QStringLiteral("LockOnScreenLock=1"), QStringLiteral("KeepBackups=10")}));
+  EXPECT_EQ(
+      SettingsLines(FileBytes(QStringLiteral("Quillmrk.ini"))),
+      QStringList({QStringLiteral("[Settings]"), QStringLiteral("StayOnTop=1"),
+                   QStringLiteral("SortSafe=0"), QStringLiteral("PrintPassword=1"),
+                   QStringLiteral("ClearClipboardSeconds=10"),
+                   QStringLiteral("LockIdleSeconds=300"), QStringLiteral("LockOnScreenLock=1"),
+                   QStringLiteral("KeepBackups=10"), QStringLiteral("HidePasswords=1")}));
   // Closing writes the settings and nothing else.
   EXPECT_FALSE(QFile::exists(Path(QStringLiteral("QMKSAFES.DAT"))));
 }
@@ -105,13 +106,14 @@ TEST_F(TAppTest, ClosingRewritesTheThreeKeysInPlaceKeepingOtherLines) {
   frmSafes->chkbxOnTop->setChecked(false);
   PrintPasswordSetting = false;
   frmSafes->close();
-  EXPECT_EQ(SettingsLines(FileBytes(QStringLiteral("Quillmrk.ini"))),
-            QStringList({QStringLiteral("; mine"), QStringLiteral("[Other]"), QStringLiteral("A=5"),
-                         QStringLiteral("[Settings]"), QStringLiteral("SortSafe=1"),
-                         QStringLiteral("StayOnTop=0"), QStringLiteral("PrintPassword=0"),
-                         QStringLiteral("ClearClipboardSeconds=10"),
-                         QStringLiteral("LockIdleSeconds=300"),
-                         QStringLiteral("LockOnScreenLock=1"), QStringLiteral("KeepBackups=10")}));
+  EXPECT_EQ(
+      SettingsLines(FileBytes(QStringLiteral("Quillmrk.ini"))),
+      QStringList({QStringLiteral("; mine"), QStringLiteral("[Other]"), QStringLiteral("A=5"),
+                   QStringLiteral("[Settings]"), QStringLiteral("SortSafe=1"),
+                   QStringLiteral("StayOnTop=0"), QStringLiteral("PrintPassword=0"),
+                   QStringLiteral("ClearClipboardSeconds=10"),
+                   QStringLiteral("LockIdleSeconds=300"), QStringLiteral("LockOnScreenLock=1"),
+                   QStringLiteral("KeepBackups=10"), QStringLiteral("HidePasswords=1")}));
 }
 
 TEST_F(TAppTest, AFailedSettingsWriteIsToldAndTheWindowClosesAnyway) {

@@ -261,9 +261,10 @@ TEST_F(TSafeguardsTest, NewSettingsAreKeptAtClose) {
   WriteSettings("[Settings]\r\nLockIdleSeconds=45\r\nKeepBackups=x\r\n");
   StartAndShow();
   frmSafes->close();
-  EXPECT_EQ(FileBytes(QStringLiteral("Quillmrk.ini")),
-            "[Settings]\r\nLockIdleSeconds=45\r\nKeepBackups=10\r\nStayOnTop=1\r\nSortSafe=0\r\n"
-            "PrintPassword=1\r\nClearClipboardSeconds=10\r\nLockOnScreenLock=1\r\n");
+  EXPECT_EQ(
+      FileBytes(QStringLiteral("Quillmrk.ini")),
+      "[Settings]\r\nLockIdleSeconds=45\r\nKeepBackups=10\r\nStayOnTop=1\r\nSortSafe=0\r\n"
+      "PrintPassword=1\r\nClearClipboardSeconds=10\r\nLockOnScreenLock=1\r\nHidePasswords=1\r\n");
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "app/QuillmarkU.h"
 #include "dialogs/PasswordDialog.h"
 #include "tests/support/AppTestSupport.h"
+#include "widgets/PasswordReveal.h"
 #include "widgets/StringGrid.h"
 
 TEST_F(TAppTest, ScreenshotsOfTheMainWindow) {
@@ -38,4 +39,10 @@ TEST_F(TAppTest, ScreenshotsOfTheMainWindow) {
   const QPixmap opened = frmSafes->grab();
   ASSERT_FALSE(opened.isNull());
   ASSERT_TRUE(opened.save(QDir(folder).filePath(QStringLiteral("main-opened.png"))));
+
+  // The selected account's password revealed with the eye beside it.
+  frmSafes->actShowPassword->trigger();
+  const QPixmap revealed = frmSafes->grab();
+  ASSERT_FALSE(revealed.isNull());
+  ASSERT_TRUE(revealed.save(QDir(folder).filePath(QStringLiteral("main-revealed.png"))));
 }

@@ -357,6 +357,15 @@ TEST_F(AddAccountDialogTest, Screenshot) {
   QApplication::processEvents();
   const QString file = QDir(folder).filePath(QStringLiteral("account-dialog.png"));
   EXPECT_TRUE(dialog_->grab().save(file));
+
+  // With passwords hidden (the default), the password masked and its eye.
+  dialog_->hide();
+  HidePasswordsSetting = true;
+  Open(true, 2);
+  HidePasswordsSetting = false;
+  QApplication::processEvents();
+  const QString masked = QDir(folder).filePath(QStringLiteral("account-dialog-masked.png"));
+  EXPECT_TRUE(dialog_->grab().save(masked));
 }
 
 // A text from a file may be longer than a field takes when typed; editing must not cut it.

@@ -1,6 +1,7 @@
 // The dialogs work on the application state and read the main window's grids, so the
 // main window exists as in the program, for the whole test program: in a folder of its
-// own, with its own settings file.
+// own, with its own settings file, which shows passwords in clear, as the windows are
+// designed (the tests of masked passwords mask them themselves).
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,7 @@
 #include <memory>
 
 #include "app/QuillmarkU.h"
+#include "tests/support/Files.h"
 
 namespace {
 
@@ -18,7 +20,9 @@ class TMainWindowEnvironment : public testing::Environment {
     folder_ = std::make_unique<QTemporaryDir>();
     ASSERT_TRUE(folder_->isValid());
     ASSERT_TRUE(QDir::setCurrent(folder_->path()));
-    SetSettingsFileName(folder_->filePath(QStringLiteral("Quillmrk.ini")));
+    const QString settings = folder_->filePath(QStringLiteral("Quillmrk.ini"));
+    WriteFileBytes(settings, "[Settings]\r\nHidePasswords=0\r\n");
+    SetSettingsFileName(settings);
     frmSafes = new TfrmSafes;
   }
   void TearDown() override {

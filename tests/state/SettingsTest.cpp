@@ -19,6 +19,7 @@ TEST(SettingsTest, MissingFileGivesTheDefaults) {
   EXPECT_EQ(settings.LockIdleSeconds, 300);
   EXPECT_TRUE(settings.LockOnScreenLock);
   EXPECT_EQ(settings.KeepBackups, 10);
+  EXPECT_TRUE(settings.HidePasswords);
 }
 
 TEST(SettingsTest, UnusableValuesGiveTheDefaults) {
@@ -26,12 +27,13 @@ TEST(SettingsTest, UnusableValuesGiveTheDefaults) {
   const QString fileName = dir.filePath(QStringLiteral("Quillmrk.ini"));
   WriteFileBytes(fileName,
                  "[Settings]\nClearClipboardSeconds=\nLockIdleSeconds=soon\nKeepBackups=-4\n"
-                 "LockOnScreenLock=x\n");
+                 "LockOnScreenLock=x\nHidePasswords=no\n");
   const TSettings settings = ReadSettings(fileName);
   EXPECT_EQ(settings.ClearClipboardSeconds, 10);
   EXPECT_EQ(settings.LockIdleSeconds, 300);
   EXPECT_EQ(settings.KeepBackups, 10);
   EXPECT_TRUE(settings.LockOnScreenLock);
+  EXPECT_TRUE(settings.HidePasswords);
 }
 
 TEST(SettingsTest, WritesInPlaceAddsMissingKeysAndReadsBack) {
@@ -48,11 +50,12 @@ TEST(SettingsTest, WritesInPlaceAddsMissingKeysAndReadsBack) {
   written.LockIdleSeconds = 45;
   written.LockOnScreenLock = false;
   written.KeepBackups = 2;
+  written.HidePasswords = false;
   WriteSettings(fileName, written);
   EXPECT_EQ(ReadFileBytes(fileName),
             "; mine\r\n[Settings]\r\nSortSafe = 1\r\nOther=keep\r\nKeepBackups=2\r\n"
             "StayOnTop=0\r\nPrintPassword=0\r\nClearClipboardSeconds=0\r\nLockIdleSeconds=45\r\n"
-            "LockOnScreenLock=0\r\n\r\n[Else]\r\nStayOnTop=1\r\n");
+            "LockOnScreenLock=0\r\nHidePasswords=0\r\n\r\n[Else]\r\nStayOnTop=1\r\n");
   const TSettings read = ReadSettings(fileName);
   EXPECT_EQ(read.StayOnTop, written.StayOnTop);
   EXPECT_EQ(read.SortSafe, written.SortSafe);
@@ -61,6 +64,7 @@ TEST(SettingsTest, WritesInPlaceAddsMissingKeysAndReadsBack) {
   EXPECT_EQ(read.LockIdleSeconds, written.LockIdleSeconds);
   EXPECT_EQ(read.LockOnScreenLock, written.LockOnScreenLock);
   EXPECT_EQ(read.KeepBackups, written.KeepBackups);
+  EXPECT_EQ(read.HidePasswords, written.HidePasswords);
 }
 
 // Each count has a largest value: one above it, however it is written and however many

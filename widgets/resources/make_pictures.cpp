@@ -147,6 +147,28 @@ void Stars(QPainter& p) {
   }
 }
 
+void Eye(QPainter& p) {
+  p.setPen(QPen(kOutline, 2.4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+  p.setBrush(kPaper);
+  QPainterPath lids;
+  lids.moveTo(2, 16);
+  lids.quadTo(16, 2, 30, 16);
+  lids.quadTo(16, 30, 2, 16);
+  p.drawPath(lids);
+  p.setBrush(kSteel);
+  p.drawEllipse(QPointF(16, 16), 5.5, 5.5);
+  p.setPen(Qt::NoPen);
+  p.setBrush(kOutline);
+  p.drawEllipse(QPointF(16, 16), 2.2, 2.2);
+}
+
+void StrikeThrough(QPainter& p) {
+  p.setPen(QPen(kPaper, 6, Qt::SolidLine, Qt::RoundCap));
+  p.drawLine(QPointF(5, 27), QPointF(27, 5));
+  p.setPen(QPen(kRed, 3, Qt::SolidLine, Qt::RoundCap));
+  p.drawLine(QPointF(5, 27), QPointF(27, 5));
+}
+
 void Check(QPainter& p) {
   p.setPen(QPen(kGreen, 5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
   p.setBrush(Qt::NoBrush);
@@ -195,6 +217,8 @@ int main(int argc, char** argv) {
       {"quillmark64.png", 64, Quill},
       {"verify.png", 16, Check},
       {"cancel.png", 16, RedCross},
+      {"showpassword.png", 16, Eye},
+      {"hidepassword.png", 16, both(Eye, StrikeThrough)},
   };
   bool ok = true;
   for (const TPicture& picture : pictures) {

@@ -1,0 +1,117 @@
+#!/usr/bin/env bash
+# Masked passwords on a real X display (Xvfb and openbox), with the default settings: the
+# opened safe's password shows as dots, Copy PASSWORD still puts the password itself on the
+# clipboard (read with xclip), the eye beside it and Ctrl+H reveal it and mask it again, and
+# the account dialog masks its password with an eye of its own and Ctrl+H. What the field
+# draws is compared between the states; the screenshots stay for the eye to see.
+#
+# Usage: tests/display/masking_test.sh [build folder]   (default: build/)
+# The screenshots are kept in <build folder>/display/: masked-main.png, masked-revealed.png,
+# masked-account-dialog.png and masked-account-dialog-revealed.png.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/../.." && pwd)
+build=$(cd "${1:-$root/build}" && pwd)
+
+# shellcheck source=tests/display/display_lib.sh
+source "$root/tests/display/display_lib.sh"
+
+password="Masked-Pa55"
+
+window_of() {  # title, seconds
+  local id
+  id=$(timeout "$2" xdotool search --sync --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1) ||
+    true
+  [ -n "$id" ] || fail "no window \"$1\" within $2 s"
+  echo "$id"
+}
+
+# Writes what window $1 draws in the rectangle $2 (WxH+X+Y) to the picture $3.
+field_picture() {
+  import -window "$1" "$work/window.png"
+  convert "$work/window.png" -crop "$2" +repage "$3"
+}
+
+# The number of pixels in which the pictures $1 and $2 differ.
+differing() {
+  local count
+  count=$(compare -metric AE "$1" "$2" null: 2>&1 || true)
+  echo "${count%.*}"
+}
+
+mkdir "$work/data"
+"$build/tests/app/qmk_make_display_safe" "$work/data" "display-user" "$password"
+cp "$build/app/quillmark" "$work/quillmark"
+(cd "$work/data" && exec "$work/quillmark") &
+pid=$!
+pids+=("$pid")
+main=$(window_of "$title" 20)
+sleep 1
+height=$(xdotool getwindowgeometry "$main" | sed -n 's/.*Geometry: [0-9]*x\([0-9]*\).*/\1/p')
+xdotool mousemove --window "$main" $((8 + 57 / 2)) $((height - (107 - 57) + 45 / 2)) click 1
+verify=$(window_of "Verify safe password" 10)
+xdotool windowactivate --sync "$verify"
+xdotool mousemove --window "$verify" 134 51 click 1
+xdotool type --delay 15 "pw"
+xdotool key Return
+sleep 2  # the opening slide
+height=$(xdotool getwindowgeometry "$main" | sed -n 's/.*Geometry: [0-9]*x\([0-9]*\).*/\1/p')
+# A place of the 191-pixel opened-safe panel anchored to its bottom (the panel fills the window).
+panel_bottom_y() { echo $((height - (191 - $1))); }
+# The password's text: 264, 77, 278 x 20 (anchored to the top), without the eye at its right end.
+field="258x20+264+77"
+
+echo "== the main window"
+import -window "$main" "$shots/masked-main.png"
+field_picture "$main" "$field" "$work/masked.png"
+xdotool mousemove --window "$main" 559 88 click 1  # Copy PASSWORD
+sleep 0.3
+[ "$(xclip -o -selection clipboard 2>/dev/null || true)" = "$password" ] ||
+  fail "Copy PASSWORD did not put the password itself on the clipboard"
+echo "  Copy PASSWORD copies the password itself"
+
+xdotool mousemove --window "$main" $((264 + 278 - 10)) 87 click 1  # the eye
+sleep 0.3
+import -window "$main" "$shots/masked-revealed.png"
+field_picture "$main" "$field" "$work/revealed.png"
+[ "$(differing "$work/masked.png" "$work/revealed.png")" -gt 20 ] || fail "the eye revealed nothing"
+echo "  the eye reveals the password"
+xdotool windowactivate --sync "$main" key --clearmodifiers ctrl+h
+sleep 0.3
+field_picture "$main" "$field" "$work/again.png"
+[ "$(differing "$work/masked.png" "$work/again.png")" -eq 0 ] || fail "Ctrl+H did not mask it again"
+xdotool key --clearmodifiers ctrl+h
+sleep 0.3
+field_picture "$main" "$field" "$work/again.png"
+[ "$(differing "$work/revealed.png" "$work/again.png")" -eq 0 ] || fail "Ctrl+H did not reveal it"
+echo "  Ctrl+H masks it and reveals it"
+
+echo "== the account dialog"
+xdotool mousemove --window "$main" $((146 + 57 / 2)) "$(panel_bottom_y $((142 + 45 / 2)))" click 1
+dialog=$(window_of "Edit account information" 10)
+xdotool windowactivate --sync "$dialog"
+sleep 0.5
+# Inside the password field (73, 77, 288 x 21), without its eye and its frame, which the
+# focus colours.
+dialog_field="250x13+76+81"
+import -window "$dialog" "$shots/masked-account-dialog.png"
+field_picture "$dialog" "$dialog_field" "$work/dialog-masked.png"
+xdotool key --clearmodifiers ctrl+h
+sleep 0.3
+import -window "$dialog" "$shots/masked-account-dialog-revealed.png"
+field_picture "$dialog" "$dialog_field" "$work/dialog-revealed.png"
+[ "$(differing "$work/dialog-masked.png" "$work/dialog-revealed.png")" -gt 20 ] ||
+  fail "Ctrl+H revealed nothing in the account dialog"
+xdotool mousemove --window "$dialog" $((73 + 288 - 11)) 87 click 1  # its eye
+sleep 0.3
+field_picture "$dialog" "$dialog_field" "$work/dialog-again.png"
+# (The click leaves the text cursor in the field.)
+[ "$(differing "$work/dialog-masked.png" "$work/dialog-again.png")" -lt 20 ] ||
+  fail "the dialog's eye did not mask the password again"
+echo "  Ctrl+H and the dialog's own eye reveal and mask its password"
+xdotool key --clearmodifiers Escape
+sleep 0.5
+
+xdotool windowactivate --sync "$main" key --clearmodifiers alt+F4
+wait "$pid" || fail "the program ended with status $?"
+echo "PASS: masked passwords; screenshots: $shots/masked-main.png, $shots/masked-revealed.png," \
+  "$shots/masked-account-dialog.png, $shots/masked-account-dialog-revealed.png"
