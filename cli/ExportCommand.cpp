@@ -46,9 +46,8 @@ void AppendSafe(TSecureText& csv, const SAFEENTRY& safe, const SAFEINFOARRAY& ac
     SetField(fields[kPassword], account.Password);
     SetField(fields[kURL], account.URL);
     SetUntrimmedField(fields[kNotes], account.Remarks);
-    fields[kLastModified] = (ZeroPad(account.Year, 4) + "-" + ZeroPad(account.Month, 2) + "-" +
-                             ZeroPad(account.Day, 2) + "T00:00:00Z")
-                                .c_str();
+    // The date the file holds, and no time of day, which it never held.
+    fields[kLastModified] = ShownDate(account.Year, account.Month, account.Day).c_str();
     AppendCsvRecord(csv, fields);
   }
 }
@@ -118,7 +117,9 @@ TCommand ExportCommand() {
           "Writes the accounts of the named safes (all safes when none is named, in the "
           "directory's order) as CSV with the header \"Group\",\"Title\",\"Username\","
           "\"Password\",\"URL\",\"Notes\",\"TOTP\",\"Icon\",\"Last Modified\",\"Created\", "
-          "UTF-8, every field quoted. Asks each safe's password. The output holds the "
+          "UTF-8, every field quoted; the group is the safe's name, the date the account's "
+          "(YYYY-MM-DD), the notes as stored. Import takes it back unchanged. Asks each safe's "
+          "password. The output holds the "
           "passwords in plain text.",
           0,
           kAnyNumber,

@@ -1,297 +1,254 @@
-// import: adds the rows of a CSV in the export's header format to a safe, all or nothing.
+// import: adds the rows of a CSV in the export's header format to a safe, or each row to
+// the safe named after its group; all or nothing, and nothing dropped without a word.
 
 #include "cli/ImportCommand.h"
 
-#include <QDate>
-#include <QFile>
-#include <QRegularExpression>
-#include <QStringDecoder>
+#include <algorithm>
 #include <iostream>
-#include <map>
-#include <optional>
+#include <memory>
 
-#include "cli/Csv.h"
+#include "cli/CsvAccounts.h"
+#include "cli/Naming.h"
 #include "cli/SafeAccess.h"
 #include "cli/TerminalText.h"
 #include "cli/WorkingFolder.h"
 #include "platform/AnsiText.h"
-#include "platform/AtomicFile.h"
-#include "state/AccountRules.h"
-#include "state/SecretWipe.h"
 #include "state/StoredText.h"
 
 namespace {
 
-// Larger files are no export of a password manager.
-constexpr qint64 kMaxFileSize = 256 * 1024 * 1024;
-
-// The columns that give an account's fields, by their header names.
-enum class TColumn { Title, Username, Password, URL, Notes, LastModified };
-const std::vector<std::pair<QString, TColumn>> kColumns = {
-    {QStringLiteral("Title"), TColumn::Title},
-    {QStringLiteral("Username"), TColumn::Username},
-    {QStringLiteral("Password"), TColumn::Password},
-    {QStringLiteral("URL"), TColumn::URL},
-    {QStringLiteral("Notes"), TColumn::Notes},
-    {QStringLiteral("Last Modified"), TColumn::LastModified}};
-
-using TColumnIndexes = std::map<TColumn, std::size_t>;
-
-struct TRowProblem {
-  std::size_t line;
-  std::string reason;
+// A safe that rows go into, and which (indexes of the file's rows, in its order).
+struct TTarget {
+  const SAFEENTRY* safe = nullptr;
+  std::vector<std::size_t> rows;
 };
 
-QString ReadCsvText(const QString& fileName) {
-  QFile file(fileName);
-  QString error;
-  if (!OpenRegularFile(file, &error)) {
-    throw Failure("Cannot read " + fileName.toStdString() + ": " + error.toStdString());
-  }
-  if (file.size() > kMaxFileSize) throw Failure(fileName.toStdString() + " is too large.");
-  QByteArray bytes = file.readAll();
-  if (bytes.startsWith("\xEF\xBB\xBF")) bytes.remove(0, 3);  // a byte order mark
-  QStringDecoder decoder(QStringDecoder::Utf8);
-  QString text = decoder.decode(bytes);
-  bytes.fill('\0');
-  if (decoder.hasError()) throw Failure(fileName.toStdString() + " is not UTF-8 text.");
-  return text;
+// What one safe took.
+struct TSafeImport {
+  std::size_t added = 0;
+  std::size_t alreadyThere = 0;             // equal in every field to an account there
+  std::vector<std::size_t> besideSameName;  // rows added beside an account of their name
+};
+
+std::string Counted(std::size_t count, const std::string& what) {
+  return std::to_string(count) + " " + what + (count == 1 ? "" : "s");
 }
 
-TColumnIndexes FindColumns(const TCsvRecord& header) {
-  TColumnIndexes indexes;
-  for (std::size_t i = 0; i < header.fields.size(); ++i) {
-    const QString name = header.fields[i].trimmed();
-    for (const auto& [columnName, column] : kColumns) {
-      if (name.compare(columnName, Qt::CaseInsensitive) != 0) continue;
-      if (indexes.count(column) != 0) {
-        throw Failure("The header names the column " + columnName.toStdString() + " twice.");
+std::string ShownSafe(const SAFEENTRY& safe) {
+  return ShownText(TrimText(safe.SafeName));
+}
+
+// A group's own name, the last part of its path: "Root/Internet/Shops" is "Shops".
+QString GroupName(const QString& group) {
+  return group.mid(group.lastIndexOf(QLatin1Char('/')) + 1).trimmed();
+}
+
+// Whether the group's own name is the safe's, as a safe is named on the command line.
+bool GroupIsSafe(const QString& group, const SAFEENTRY& safe) {
+  const QString name = GroupName(group);
+  return !name.isEmpty() && !NonAnsiCharacter(name) && SameName(safe.SafeName, QStringToAnsi(name));
+}
+
+// The safe named like the group, or none; a group that names more than one fails.
+const SAFEENTRY* SafeOfGroup(const QUILLMARKSARRAY& safes, const QString& group) {
+  const SAFEENTRY* found = nullptr;
+  for (const SAFEENTRY& safe : safes) {
+    if (!GroupIsSafe(group, safe)) continue;
+    if (found != nullptr) {
+      throw Failure("Nothing was imported: the group " + ShownUnicodeText(group) +
+                    " matches more than one safe (" + ShownSafe(*found) + ", " + ShownSafe(safe) +
+                    ").");
+    }
+    found = &safe;
+  }
+  return found;
+}
+
+// Every row into the safe of its group, the safes in the directory's order; fails, before
+// anything is asked or written, when a row has no group or a group has no safe.
+std::vector<TTarget> TargetsByGroup(const QUILLMARKSARRAY& safes, const TCsvAccounts& csv,
+                                    const QString& fileName) {
+  if (!csv.hasGroups) throw Failure("The header has no Group column, which --by-group needs.");
+  std::vector<TTarget> targets(safes.size());
+  std::vector<QString> missing;
+  std::vector<std::size_t> ungrouped;
+  for (std::size_t row = 0; row < csv.places.size(); ++row) {
+    const QString& group = csv.places[row].group;
+    const SAFEENTRY* safe = GroupName(group).isEmpty() ? nullptr : SafeOfGroup(safes, group);
+    if (GroupName(group).isEmpty()) {
+      ungrouped.push_back(csv.places[row].line);
+    } else if (safe == nullptr) {
+      if (std::find(missing.begin(), missing.end(), GroupName(group)) == missing.end()) {
+        missing.push_back(GroupName(group));
       }
-      indexes[column] = i;
+    } else {
+      TTarget& target = targets[static_cast<std::size_t>(safe - safes.data())];
+      target.safe = safe;
+      target.rows.push_back(row);
     }
   }
-  if (indexes.count(TColumn::Title) == 0) throw Failure("The header has no Title column.");
-  // Every account needs a password, so without the column no row could be stored.
-  if (indexes.count(TColumn::Password) == 0) throw Failure("The header has no Password column.");
-  return indexes;
-}
-
-// The header's name of the column that gives the field.
-std::string ColumnName(TAccountField field) {
-  switch (field) {
-    case TAccountField::Account:
-      return "Title";
-    case TAccountField::UserId:
-      return "Username";
-    case TAccountField::Password:
-      return "Password";
-    case TAccountField::URL:
-      return "URL";
-    case TAccountField::Remarks:
-      return "Notes";
+  for (std::size_t line : ungrouped) {
+    std::cerr << fileName.toStdString() << " line " << line << ": Group is empty.\n";
   }
-  return {};
-}
-
-QString* FieldText(TAccountFields& fields, TColumn column) {
-  switch (column) {
-    case TColumn::Title:
-      return &fields.Account;
-    case TColumn::Username:
-      return &fields.UserId;
-    case TColumn::Password:
-      return &fields.Password;
-    case TColumn::URL:
-      return &fields.URL;
-    case TColumn::Notes:
-      return &fields.Remarks;
-    case TColumn::LastModified:
-      break;
+  if (!ungrouped.empty()) {
+    throw Failure("Nothing was imported: --by-group needs each row's group; " +
+                  Counted(ungrouped.size(), "row") + " had none.");
   }
-  return nullptr;
-}
-
-bool IsLineBreak(const QString& character) {
-  return character == QLatin1String("\r") || character == QLatin1String("\n");
-}
-
-// Why the row cannot be stored, in this command's words; a password's character is never
-// named.
-std::string ProblemText(const TAccountProblem& problem) {
-  const std::string column = ColumnName(problem.field);
-  const bool secret = problem.field == TAccountField::Password;
-  switch (problem.rule) {
-    case TAccountRule::PasswordRequired:
-      return "Password is empty; every account needs one";
-    case TAccountRule::NoLeadingDigit:
-      return "Title starts with a digit, which an account name may not";
-    case TAccountRule::NoTilde:
-      return column + " holds a '~', which a safe cannot store";
-    case TAccountRule::NameRequired:
-      return "Title is empty";
-    case TAccountRule::NoBar:
-      return column + " holds a '|', which a safe cannot store";
-    case TAccountRule::NoControl:
-      if (IsLineBreak(problem.character)) {
-        return column + " holds a line break (--join-lines makes it a blank)";
-      }
-      if (secret) return column + " holds a control character";
-      return column + " holds a control character (" +
-             CodePointName(problem.character).toStdString() + ")";
-    case TAccountRule::OnlyAnsi:
-      if (secret) return column + " holds a character that Windows-1252 cannot hold";
-      return column + " holds " + NamedCharacter(problem.character) +
-             ", which Windows-1252 cannot hold";
+  if (!missing.empty()) {
+    std::string names;
+    for (const QString& name : missing) names += "\n  " + ShownUnicodeText(name);
+    throw Failure("Nothing was imported: no safe is named after these groups:" + names +
+                  "\n'quillmark-cli create SAFE --owner NAME' makes a safe.");
   }
-  return {};
+  std::erase_if(targets, [](const TTarget& target) { return target.safe == nullptr; });
+  return targets;
 }
 
-// The problems of a row's texts, and those of a text the safe file would cut.
-std::vector<std::string> FieldProblems(const TAccountFields& fields) {
-  std::vector<std::string> reasons;
-  for (const TAccountProblem& problem : AccountProblems(fields)) {
-    reasons.push_back(ProblemText(problem));
+std::vector<TTarget> AllRowsInto(const SAFEENTRY& safe, const TCsvAccounts& csv) {
+  TTarget target{&safe, {}};
+  for (std::size_t row = 0; row < csv.accounts.size(); ++row) target.rows.push_back(row);
+  return {target};
+}
+
+// The warnings for what the file held that no account keeps: every column that had a
+// value, the group where it does not choose the safe, a date that could not be read.
+void WarnOfUnkeptValues(const TCsvAccounts& csv, const std::vector<TTarget>& targets,
+                        bool byGroup) {
+  for (const TUnkeptColumn& column : csv.unkept) {
+    std::cerr << "Warning: " << UnkeptColumnWarning(column.name, column.rows) << ".\n";
   }
-  const std::pair<TAccountField, const QString*> limited[] = {
-      {TAccountField::Account, &fields.Account}, {TAccountField::Remarks, &fields.Remarks}};
-  for (const auto& [field, text] : limited) {
-    const qsizetype limit = StoredLengthLimit(field).value_or(0);
-    if (StoredForm(field, *text).size() > limit) {
-      reasons.push_back(ColumnName(field) + (field == TAccountField::Remarks ? " are" : " is") +
-                        " longer than " + std::to_string(limit) + " characters");
+  std::size_t grouped = 0;
+  // A group that is the safe's own name is kept: it is the safe the account goes into.
+  for (const TTarget& target : targets) {
+    for (std::size_t row : target.rows) {
+      const QString& group = csv.places[row].group;
+      if (!byGroup && !GroupName(group).isEmpty() && !GroupIsSafe(group, *target.safe)) ++grouped;
     }
   }
-  return reasons;
-}
-
-// The date part of an ISO 8601 date or date-time, else today.
-QDate AccountDate(const QString& lastModified) {
-  static const QRegularExpression isoDate(QStringLiteral("^\\s*(\\d{4})-(\\d{2})-(\\d{2})"));
-  const QRegularExpressionMatch match = isoDate.match(lastModified);
-  if (match.hasMatch()) {
-    const QDate date(match.captured(1).toInt(), match.captured(2).toInt(),
-                     match.captured(3).toInt());
-    if (date.isValid()) return date;
+  if (grouped != 0) {
+    std::cerr << "Warning: " << UnkeptColumnWarning(QStringLiteral("Group"), grouped) << ".\n";
   }
-  return QDate::currentDate();
-}
-
-void WipeFields(TAccountFields& fields) {
-  for (QString* text :
-       {&fields.Account, &fields.UserId, &fields.Password, &fields.URL, &fields.Remarks}) {
-    text->fill(QChar(0));
+  if (csv.undated != 0) {
+    std::cerr << "Warning: Last Modified: " << Counted(csv.undated, "row")
+              << " held no date in the form YYYY-MM-DD; "
+              << (csv.undated == 1 ? "it is" : "they are") << " dated today.\n";
   }
 }
 
-// The account of one row, or the reasons it cannot be stored: exactly what the account
-// dialog refuses, and a name or remarks longer than the safe file keeps. With joinLines
-// each line break becomes one blank first. Each text is kept as the safe file stores it.
-std::optional<SAFEINFO> RowAccount(const TCsvRecord& row, const TColumnIndexes& columns,
-                                   bool joinLines, std::vector<TRowProblem>& problems) {
-  static const QRegularExpression lineBreak(QStringLiteral("\\r\\n|\\r|\\n"));
-  TAccountFields fields;
-  QString lastModified;
-  for (const auto& [columnName, column] : kColumns) {
-    const auto index = columns.find(column);
-    if (index == columns.end()) continue;
-    QString value = row.fields[index->second];
-    if (joinLines) value.replace(lineBreak, QStringLiteral(" "));
-    QString* text = FieldText(fields, column);
-    (text != nullptr ? *text : lastModified) = value;
-  }
-  const std::vector<std::string> reasons = FieldProblems(fields);
-  if (!reasons.empty()) {
-    WipeFields(fields);
-    for (const std::string& reason : reasons) problems.push_back({row.line, reason});
-    return std::nullopt;
-  }
-  const QDate date = AccountDate(lastModified);
-  SAFEINFO account;
-  account.Account = QStringToAnsi(StoredForm(TAccountField::Account, fields.Account));
-  account.UserId = QStringToAnsi(StoredForm(TAccountField::UserId, fields.UserId));
-  account.Password = QStringToAnsi(StoredForm(TAccountField::Password, fields.Password));
-  account.URL = QStringToAnsi(StoredForm(TAccountField::URL, fields.URL));
-  account.Remarks = QStringToAnsi(StoredForm(TAccountField::Remarks, fields.Remarks));
-  account.Day = date.day();
-  account.Month = date.month();
-  account.Year = date.year();
-  WipeFields(fields);
-  return account;
+// The five texts as the safe file gives them back.
+bool SameFields(const SAFEINFO& a, const SAFEINFO& b) {
+  return TrimText(a.Account) == TrimText(b.Account) && TrimText(a.UserId) == TrimText(b.UserId) &&
+         TrimText(a.Password) == TrimText(b.Password) && TrimText(a.URL) == TrimText(b.URL) &&
+         a.Remarks == b.Remarks;
 }
 
-// Every row's account; fails after listing every row that cannot be stored.
-SAFEINFOARRAY ImportedAccounts(const QString& fileName, bool joinLines) {
-  QString text = ReadCsvText(fileName);
-  std::vector<TCsvRecord> records;
-  try {
-    records = ParseCsv(text);
-  } catch (const ECliError& error) {
-    text.fill(QChar(0));
-    throw Failure(fileName.toStdString() + " " + error.what());
-  }
-  text.fill(QChar(0));
-  if (records.empty()) throw Failure(fileName.toStdString() + " has no header line.");
-  const TColumnIndexes columns = FindColumns(records.front());
-  SAFEINFOARRAY accounts;
-  std::vector<TRowProblem> problems;
-  for (std::size_t i = 1; i < records.size(); ++i) {
-    const TCsvRecord& row = records[i];
-    if (row.fields.size() != records.front().fields.size()) {
-      problems.push_back({row.line, "has " + std::to_string(row.fields.size()) +
-                                        " fields where the header has " +
-                                        std::to_string(records.front().fields.size())});
+// Adds the target's rows to list, each unless an account equal in every field is there.
+TSafeImport AddRows(SAFEINFOARRAY& list, SAFEINFOARRAY& rows, const TTarget& target) {
+  TSafeImport result;
+  for (std::size_t row : target.rows) {
+    SAFEINFO& account = rows[row];
+    bool same = false;
+    bool sameName = false;
+    for (const SAFEINFO& there : list) {
+      same = same || SameFields(there, account);
+      sameName = sameName || SameName(there.Account, account.Account);
+    }
+    if (same) {
+      ++result.alreadyThere;
       continue;
     }
-    if (auto account = RowAccount(row, columns, joinLines, problems)) {
-      accounts.push_back(std::move(*account));
+    if (sameName) result.besideSameName.push_back(row);
+    list.push_back(account);
+    ++result.added;
+  }
+  return result;
+}
+
+void ReportSafe(const SAFEENTRY& safe, const TSafeImport& result, const TCsvAccounts& csv) {
+  const std::string there = Counted(result.alreadyThere, "account") +
+                            (result.alreadyThere == 1 ? " was" : " were") + " already there";
+  if (result.added == 0) {
+    std::cerr << "Nothing was imported into safe " << ShownSafe(safe) << ": " << there << ".\n";
+    return;
+  }
+  std::cerr << "Imported " << Counted(result.added, "account") << " into safe " << ShownSafe(safe)
+            << (result.alreadyThere == 0 ? "" : "; " + there) << ".\n";
+  for (std::size_t row : result.besideSameName) {
+    std::cerr << "  \"" << ShownText(TrimText(csv.accounts[row].Account)) << "\" (line "
+              << csv.places[row].line
+              << ") was added beside an account of that name with other content.\n";
+  }
+}
+
+// Writes each safe that took an account; a write that fails says which safes took theirs.
+void WriteTargets(TDataFolder& folder, const std::vector<TTarget>& targets,
+                  const std::vector<std::unique_ptr<TAccounts>>& lists,
+                  const std::vector<TSafeImport>& results) {
+  std::string done;
+  for (std::size_t i = 0; i < targets.size(); ++i) {
+    if (results[i].added == 0) continue;
+    const TWriteResult written =
+        folder.WriteAccounts(targets[i].safe->FileName.str(), lists[i]->List());
+    if (!written.ok) {
+      throw Failure(written.message + (done.empty()
+                                           ? " Nothing was imported."
+                                           : " Only these safes took their rows:" + done + "."));
     }
+    done += " " + ShownSafe(*targets[i].safe);
   }
-  for (TCsvRecord& record : records) {
-    for (QString& field : record.fields) field.fill(QChar(0));
-  }
-  if (!problems.empty()) {
-    WipeAccounts(accounts);
-    for (const TRowProblem& problem : problems) {
-      std::cerr << fileName.toStdString() << " line " << problem.line << ": " << problem.reason
-                << ".\n";
-    }
-    throw Failure("Nothing was imported: " + std::to_string(problems.size()) +
-                  (problems.size() == 1 ? " problem" : " problems") + " in " +
-                  fileName.toStdString() + ".");
-  }
-  return accounts;
 }
 
 int RunImport(TCliContext& context, const TArguments& arguments) {
   const TDirectory directory;
-  const SAFEENTRY& safe = directory.Named(arguments.positional[0]);
-  SAFEINFOARRAY imported =
-      ImportedAccounts(context.CallerPath(arguments.positional[1]), arguments.Has("join-lines"));
-  const std::unique_ptr<TDataFolder> folder = ClaimForWriting(context);
-  UnlockSafe(safe);
-  TAccounts accounts(safe, false, *folder);
-  const std::size_t count = imported.size();
-  if (count == 0) {
+  const bool byGroup = arguments.Has("by-group");
+  const QString fileName = context.CallerPath(arguments.positional.back());
+  TCsvAccounts csv = ReadCsvAccounts(fileName, arguments.Has("join-lines"));
+  const std::vector<TTarget> targets =
+      byGroup ? TargetsByGroup(directory.Safes(), csv, fileName)
+              : AllRowsInto(directory.Named(arguments.positional[0]), csv);
+  if (csv.accounts.empty()) {
     std::cerr << "The file holds no accounts; nothing was imported.\n";
     return kExitSuccess;
   }
-  for (SAFEINFO& account : imported) accounts.List().push_back(std::move(account));
-  WipeAccounts(imported);
-  const TWriteResult written = folder->WriteAccounts(safe.FileName.str(), accounts.List());
-  if (!written.ok) throw Failure(written.message + " Nothing was imported.");
-  std::cerr << "Imported " << count << (count == 1 ? " account" : " accounts") << " into safe "
-            << ShownText(TrimText(safe.SafeName)) << ".\n";
+  const std::unique_ptr<TDataFolder> folder = ClaimForWriting(context);
+  // Every password is asked before any file is read, one line per safe.
+  for (const TTarget& target : targets) UnlockSafe(*target.safe);
+  std::vector<std::unique_ptr<TAccounts>> lists;
+  for (const TTarget& target : targets) {
+    lists.push_back(std::make_unique<TAccounts>(*target.safe, false, *folder));
+  }
+  std::vector<TSafeImport> results;
+  for (std::size_t i = 0; i < targets.size(); ++i) {
+    results.push_back(AddRows(lists[i]->List(), csv.accounts, targets[i]));
+  }
+  WriteTargets(*folder, targets, lists, results);
+  WarnOfUnkeptValues(csv, targets, byGroup);
+  for (std::size_t i = 0; i < targets.size(); ++i) {
+    ReportSafe(*targets[i].safe, results[i], csv);
+  }
   return kExitSuccess;
+}
+
+void CheckImportArguments(const TArguments& arguments) {
+  const std::size_t wanted = arguments.Has("by-group") ? 1 : 2;
+  if (arguments.positional.size() != wanted) {
+    throw UsageError(wanted == 1 ? "import --by-group takes the file alone"
+                                 : "import takes a safe and a file");
+  }
 }
 
 }  // namespace
 
 TCommand ImportCommand() {
   return {"import",
-          "SAFE FILE [--join-lines]",
-          "Adds the rows of a CSV file with a header line, as export writes it (columns by "
-          "name, in any order, case-insensitive: Title, Username, Password, URL, Notes, Last "
-          "Modified; others are ignored), to the safe. All or nothing: when a row cannot be "
+          "{SAFE FILE | FILE --by-group} [--join-lines]",
+          "Adds the rows of a CSV file with a header line, as export or KeePassXC writes it "
+          "(columns by name, in any order, case-insensitive: Title, Username, Password, URL, "
+          "Notes, Last Modified (its date, YYYY-MM-DD, as the account's); the values of any "
+          "other column, such as Group, TOTP, Icon or Created, are not kept and are counted "
+          "in a warning), to the safe. A row equal in all five fields to an account in the "
+          "safe is skipped and counted; one whose name is taken by an account with other "
+          "content is added beside it and named. All or nothing: when a row cannot be "
           "stored (what the account dialog refuses: no password, a title that is empty or "
           "starts with a digit, a '~' or '|', a line break or other control character, a "
           "character outside Windows-1252; or a title or notes longer than a safe keeps), "
@@ -299,9 +256,15 @@ TCommand ImportCommand() {
           "control characters at the ends of a field are dropped, as a safe drops them; the "
           "notes are kept as they are. Asks the safe's password; refused while a Quillmark "
           "runs in the data folder.",
+          1,
           2,
-          2,
-          {{"join-lines", "", "Replaces each line break in a field with a blank instead."}},
+          {{"join-lines", "", "Replaces each line break in a field with a blank instead."},
+           {"by-group", "",
+            "Adds each row to the safe named after its group (the group's own name, the last "
+            "part of its path: Root/Internet/Shops goes into the safe Shops), asking each "
+            "safe's password. Refused, with nothing written, while a group has no safe of "
+            "its name; create makes one."}},
           false,
-          RunImport};
+          RunImport,
+          CheckImportArguments};
 }

@@ -69,6 +69,15 @@ std::string ShownText(const std::string& ansi) {
   return text.toStdString();
 }
 
+std::string ShownUnicodeText(const QString& text) {
+  QString shown;
+  for (const char32_t code : text.toUcs4()) {
+    const QString character = QString::fromUcs4(&code, 1);
+    shown += code == U' ' ? character : CharacterForMessage(character);
+  }
+  return shown.toStdString();
+}
+
 std::string ShownDate(int32_t year, int32_t month, int32_t day) {
   return ZeroPad(year, 4) + "-" + ZeroPad(month, 2) + "-" + ZeroPad(day, 2);
 }

@@ -29,5 +29,8 @@ void AppendUtf8FromAnsi(TSecureText& out, std::string_view ansi);
 // A stored text as UTF-8 for a line of output: control characters, which could move the
 // cursor or break the line into columns, are shown as '?'.
 std::string ShownText(const std::string& ansi);
+// A text from a file or the command line (UTF-8) for a message: each character that could
+// reorder, hide or control what the terminal shows is given by its code ("U+202E").
+std::string ShownUnicodeText(const QString& text);
 // A date of the files as output shows it: YYYY-MM-DD.
 std::string ShownDate(int32_t year, int32_t month, int32_t day);

@@ -32,10 +32,12 @@ class BackupTest : public TCliTest {
     return RunPlain(QStringList{"--data", data_} + args, env, input);
   }
 
-  // A CSV file of one account to import.
-  QString Rows() const {
+  // A CSV file of one account to import, a new one for each number: an account already
+  // there is not imported again.
+  QString Rows(int number = 0) const {
     const QString file = root_.filePath("rows.csv");
-    WriteFileBytes(file, QByteArray("Title,Username,Password\nShop,ann,pw\n"));
+    WriteFileBytes(file,
+                   "Title,Username,Password\nShop" + QByteArray::number(number) + ",ann,pw\n");
     return file;
   }
 
@@ -146,12 +148,11 @@ TEST_F(BackupTest, WritingCommandsAreRefusedWhileTheFolderIsInUse) {
 // Ten imports at the local time of Kiritimati, then one and a restore at New York's, 19
 // hours earlier: each keeps the version it replaced, and the oldest are the ones pruned.
 TEST_F(BackupTest, AfterTheClockWentBackEachWriteKeepsWhatItReplaced) {
-  const QString rows = Rows();
   std::vector<std::string> versions;  // of the safe's file, oldest first
   for (int i = 0; i < 11; ++i) {
     versions.push_back(ReadFileBytes(DataPath("QMKAAAAA.DAT")));
     const TCliResult imported = RunInZone(i < 10 ? "Pacific/Kiritimati" : "America/New_York",
-                                          {"import", "Third", rows}, "P\n");
+                                          {"import", "Third", Rows(i)}, "P\n");
     ASSERT_EQ(imported.exitCode, 0) << imported.err;
   }
   const std::vector<TBackup> kept = ListBackups(data_, "QMKAAAAA.DAT");

@@ -43,7 +43,7 @@ TEST_F(ExportImportTest, ExportIsStrictCsvOfEveryAccountInFileOrder) {
   EXPECT_EQ((*rows)[0], kHeader);
   EXPECT_EQ((*rows)[1], (std::vector<std::string>{"Personal", "Mail", "alice", "pw\"1,x",
                                                   "https://mail.example", "main, \"quoted\" box",
-                                                  "", "", "2024-02-01T00:00:00Z", ""}));
+                                                  "", "", "2024-02-01", ""}));
   EXPECT_EQ((*rows)[3][1], "Caf\u00e9");
   EXPECT_EQ((*rows)[3][3], "\u20acuro");
   EXPECT_EQ(result.out.find('\r'), std::string::npos);
@@ -107,23 +107,37 @@ TEST_F(ExportImportTest, RemarksKeepTheirBlanksThroughExportImportExport) {
                                 MakeAccount("Blanks", "u", "p", "", 3, 4, 2023,
                                             " caf\xE9 \x80 stra\xDF"
                                             "e  "),
-                                MakeAccount("Only blanks", "u", "p", "", 5, 6, 2022, "   ")};
+                                MakeAccount("Only blanks", "u", "p", "", 5, 6, 2022, "   "),
+                                MakeAccount("\x8A\x9C\x9F\xFF", "\x84\x93\x94", "\x85\x99",
+                                            "http://\xE4.example", 31, 12, 1999, " \x8E\xF8 ")};
   WriteSafeFile(DataPath("QMKAAAAA.DAT"), stored);
   const TCliResult first = Run({"export", "Personal"}, "secret1\n");
   ASSERT_EQ(first.exitCode, 0) << first.err;
   std::string error;
   const auto rows = ParseStrictCsv(first.out, error);
   ASSERT_TRUE(rows) << error;
-  ASSERT_EQ(rows->size(), 4u);
+  ASSERT_EQ(rows->size(), 5u);
   EXPECT_EQ((*rows)[1][5], "  two leading blanks");
   EXPECT_EQ((*rows)[2][5], " caf\u00e9 \u20ac stra\u00dfe  ");
   EXPECT_EQ((*rows)[3][5], "   ");
+  EXPECT_EQ((*rows)[4][1], "\u0160\u0153\u0178\u00ff");
+  EXPECT_EQ((*rows)[4][5], " \u017d\u00f8 ");
+  // The dates the file holds, and no time of day.
+  for (const auto& [row, date] :
+       {std::pair{1, "2024-02-01"}, {2, "2023-04-03"}, {4, "1999-12-31"}}) {
+    EXPECT_EQ((*rows)[row][8], date);
+  }
   const std::string file = WriteInput("first.csv", first.out);
   ASSERT_TRUE(QFile::remove(QString::fromStdString(DataPath("QMKAAAAA.DAT"))));
   const TCliResult imported =
       Run({"import", "Personal", QString::fromStdString(file)}, "secret1\n");
   ASSERT_EQ(imported.exitCode, 0) << imported.err;
   EXPECT_EQ(ReadAccounts("QMKAAAAA.DAT"), stored);
+  EXPECT_EQ(Run({"export", "Personal"}, "secret1\n").out, first.out);
+  // Into the safe that holds them already: nothing is added, the export stays the same.
+  const TCliResult again = Run({"import", "Personal", QString::fromStdString(file)}, "secret1\n");
+  ASSERT_EQ(again.exitCode, 0) << again.err;
+  EXPECT_EQ(again.err, "Nothing was imported into safe Personal: 4 accounts were already there.\n");
   EXPECT_EQ(Run({"export", "Personal"}, "secret1\n").out, first.out);
 }
 

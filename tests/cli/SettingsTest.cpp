@@ -17,13 +17,18 @@ class CliSettingsTest : public TCliTest {
     MakeStandardFolder();
     RunInstalledCopy();
     csv_ = root_.filePath(QStringLiteral("one.csv"));
-    WriteFileBytes(csv_, "Title,Username,Password\nShop,ann,pw\n");
   }
 
-  TCliResult Import() const { return Run({"import", "Personal", csv_}, "secret1\n"); }
+  // Imports one account, a new one each time: an account already there is not imported again.
+  TCliResult Import() {
+    WriteFileBytes(csv_,
+                   "Title,Username,Password\nShop" + QByteArray::number(++imports_) + ",ann,pw\n");
+    return Run({"import", "Personal", csv_}, "secret1\n");
+  }
   std::size_t BackupsOfPersonal() const { return ListBackups(data_, "QMKAAAAA.DAT").size(); }
 
   QString csv_;
+  int imports_ = 0;
 };
 
 // A gigabyte (sparse, so it costs no disk) took a minute and two gigabytes of memory,
