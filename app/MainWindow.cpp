@@ -82,6 +82,8 @@ void TfrmSafes::FormCreate() {
   chkbxOnTop->setChecked(settings_.StayOnTop);
   chkbxSorted->setChecked(settings_.SortSafe);
   PrintPasswordSetting = settings_.PrintPassword;
+  GeneratorSetting = GeneratorOptionsFromSettings(
+      settings_.GeneratorLength, static_cast<unsigned>(settings_.GeneratorClasses));
   SetListsKeepBackups(settings_.KeepBackups);
   HidePasswordsSetting = settings_.HidePasswords;
   actShowPassword->SetMasking(settings_.HidePasswords);
@@ -239,6 +241,8 @@ void TfrmSafes::FormClose() {
     settings.StayOnTop = chkbxOnTop->isChecked();
     settings.SortSafe = chkbxSorted->isChecked();
     settings.PrintPassword = PrintPasswordSetting;
+    settings.GeneratorLength = GeneratorSetting.Length;
+    settings.GeneratorClasses = static_cast<int>(GeneratorClassesSetting(GeneratorSetting));
     WriteSettings(SettingsFileName(), settings);
   } catch (const std::exception& error) {
     ShowErrorBox(QStringLiteral("The settings could not be saved:\n") + MessageText(error.what()));

@@ -10,8 +10,11 @@
 #include <string>
 
 #include "dialogs/AccountChecks.h"
+#include "dialogs/GeneratorPanel.h"
 #include "platform/AnsiText.h"
 #include "state/ApplicationState.h"
+#include "state/PasswordGenerator.h"
+#include "state/SecretWipe.h"
 #include "state/StoredText.h"
 #include "widgets/Commands.h"
 #include "widgets/DialogLayout.h"
@@ -23,8 +26,10 @@
 
 namespace {
 
-// The window's size with its frame and caption, at 96 pixels per inch.
-constexpr QSize kOuterSize(381, 248);
+// The window's size with its frame and caption, at 96 pixels per inch: wide enough for the
+// Generate button beside the password field, with the fields' margin on its right.
+constexpr QSize kOuterSize(444, 248);
+constexpr QRect kGeneratePlace(365, 77, 60, 21);
 
 const int kAccountMaxLength = TypedLengthLimit(TAccountField::Account);
 const int kUserIdMaxLength = TypedLengthLimit(TAccountField::UserId);
@@ -64,6 +69,14 @@ TfrmAddAccount::TfrmAddAccount(QWidget* parent) : QDialog(parent) {
   edtURL = MakeEdit(this, QRect(73, 107, 288, 21), kURLMaxLength);
   edtRemarks = MakeEdit(this, QRect(73, 137, 289, 21), kRemarksMaxLength);
 
+  btnGenerate = new QPushButton(QStringLiteral("Generate"), this);
+  btnGenerate->setGeometry(kGeneratePlace);
+  btnGenerate->setToolTip(QStringLiteral("Fill in a new password; its choices open below"));
+  ConnectCommand(btnGenerate, &QPushButton::clicked, this, &TfrmAddAccount::btnGenerateClick);
+  pnlGenerator = new TGeneratorPanel(this);
+  ConnectCommand(pnlGenerator, &TGeneratorPanel::NewPasswordWanted, this,
+                 &TfrmAddAccount::FillGeneratedPassword);
+
   btnAddAccount = new QPushButton(this);
   btnAddAccount->setGeometry(73, 168, 107, 41);
   // Enter stores the account, from any field or the focused button.
@@ -75,6 +88,7 @@ TfrmAddAccount::TfrmAddAccount(QWidget* parent) : QDialog(parent) {
   setTabOrder(edtPassw, edtURL);
   setTabOrder(edtURL, edtRemarks);
   setTabOrder(edtRemarks, btnAddAccount);
+  setTabOrder(btnAddAccount, btnGenerate);  // after the fields' own order
   // Places and sizes are device-independent pixels, so the 96-dpi layout holds on any screen.
 }
 
@@ -137,4 +151,15 @@ void TfrmAddAccount::btnAddAccountClick() {
   target->Year = today.year();
   target->Remarks = QStringToAnsi(fields.Remarks);
   accept();
+}
+
+void TfrmAddAccount::btnGenerateClick() {
+  FillGeneratedPassword();
+  pnlGenerator->Popup(btnGenerate);
+}
+
+void TfrmAddAccount::FillGeneratedPassword() {
+  QString password = GeneratePassword(GeneratorSetting);
+  edtPassw->setText(password);
+  WipeText(password);
 }

@@ -9,6 +9,7 @@ class QLineEdit;
 class QPushButton;
 class QShowEvent;
 class TPasswordReveal;
+class TGeneratorPanel;
 
 // The modal window that adds an account to the opened safe or changes the
 // selected one: the entry of AccountList selected when it is shown. It works on
@@ -31,15 +32,19 @@ class TfrmAddAccount : public QDialog {
   QLineEdit* edtURL;
   QLineEdit* edtRemarks;
   QPushButton* btnAddAccount;
+  QPushButton* btnGenerate;       // beside edtPassw: fills it with a new password
+  TGeneratorPanel* pnlGenerator;  // the generator's choices, a popup below btnGenerate
 
  public slots:
   void btnAddAccountClick();
+  void btnGenerateClick();
 
  protected:
   void showEvent(QShowEvent* event) override;
 
  private:
   void FormShow();
+  void FillGeneratedPassword();
 
   // The entry of AccountList being edited, from the selection as the dialog is shown.
   std::optional<std::size_t> edited_;

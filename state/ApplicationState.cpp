@@ -12,6 +12,7 @@ bool EditAccountMode = false;
 bool PrintPasswordSetting = true;
 // As the windows are drawn by design until the main window reads the settings at start.
 bool HidePasswordsSetting = false;
+TGeneratorOptions GeneratorSetting;
 int FrameWidth = 0;
 int CaptionHeight = 0;
 
@@ -88,6 +89,7 @@ void ResetApplicationState() {
   EditSafeMode = false;
   EditAccountMode = false;
   PrintPasswordSetting = true;
+  GeneratorSetting = TGeneratorOptions();
   ForgetListsReads();
   HidePasswordsSetting = false;
 }

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "state/PasswordGenerator.h"
 #include "storage/DataFileNames.h"
 #include "storage/QuillmarkFileAccessU.h"
 
@@ -18,6 +19,8 @@ extern bool PrintPasswordSetting;  // whether the report shows passwords
 extern bool HidePasswordsSetting;  // whether the account dialog shows the password as dots
 extern int FrameWidth;             // sizing-frame width of the main window, pixels
 extern int CaptionHeight;          // caption height plus frame height, pixels
+// The password generator's last choices, which the settings keep.
+extern TGeneratorOptions GeneratorSetting;
 
 // The first width characters of text, padded with blanks to exactly width
 // characters; width <= 0 gives the empty text.

@@ -18,6 +18,20 @@ int ReadCount(const TIniFile& ini, const QString& key, int def, int largest) {
   return value < 0 ? def : static_cast<int>(std::min<long long>(value, largest));
 }
 
+// The generator's two settings, bounded as the generator bounds its options.
+void ReadGenerator(const TIniFile& ini, TSettings& settings) {
+  const TSettings defaults;
+  const int length = ReadCount(ini, QStringLiteral("GeneratorLength"), defaults.GeneratorLength,
+                               GeneratorMaxLength());
+  const long long classes =
+      ini.ReadInt64(Section(), QStringLiteral("GeneratorClasses"), defaults.GeneratorClasses);
+  const bool inRange = classes >= 0 && classes <= (kAllGeneratorClasses | kLeaveOutLookAlikesBit);
+  const TGeneratorOptions options = GeneratorOptionsFromSettings(
+      length, inRange ? static_cast<unsigned>(classes) : kAllGeneratorClasses);
+  settings.GeneratorLength = options.Length;
+  settings.GeneratorClasses = static_cast<int>(GeneratorClassesSetting(options));
+}
+
 }  // namespace
 
 TSettings ReadSettings(const QString& fileName, QString* notRead) {
@@ -48,6 +62,7 @@ TSettings ReadSettings(const QString& fileName, QString* notRead) {
       ReadCount(ini, QStringLiteral("KeepBackups"), defaults.KeepBackups, MaxKeepBackups);
   settings.HidePasswords =
       ini.ReadBool(Section(), QStringLiteral("HidePasswords"), defaults.HidePasswords);
+  ReadGenerator(ini, settings);
   return settings;
 }
 
@@ -62,4 +77,6 @@ void WriteSettings(const QString& fileName, const TSettings& settings) {
   ini.WriteBool(Section(), QStringLiteral("LockOnScreenLock"), settings.LockOnScreenLock);
   ini.WriteInteger(Section(), QStringLiteral("KeepBackups"), settings.KeepBackups);
   ini.WriteBool(Section(), QStringLiteral("HidePasswords"), settings.HidePasswords);
+  ini.WriteInteger(Section(), QStringLiteral("GeneratorLength"), settings.GeneratorLength);
+  ini.WriteInteger(Section(), QStringLiteral("GeneratorClasses"), settings.GeneratorClasses);
 }

@@ -68,7 +68,8 @@ TEST_F(TAppTest, FirstStartInAnEmptyFolder) {
                    QStringLiteral("SortSafe=0"), QStringLiteral("PrintPassword=1"),
                    QStringLiteral("ClearClipboardSeconds=10"),
                    QStringLiteral("LockIdleSeconds=300"), QStringLiteral("LockOnScreenLock=1"),
-                   QStringLiteral("KeepBackups=10"), QStringLiteral("HidePasswords=1")}));
+                   QStringLiteral("KeepBackups=10"), QStringLiteral("HidePasswords=1"),
+                   QStringLiteral("GeneratorLength=20"), QStringLiteral("GeneratorClasses=15")}));
   // Closing writes the settings and nothing else.
   EXPECT_FALSE(QFile::exists(Path(QStringLiteral("QMKSAFES.DAT"))));
 }
@@ -113,7 +114,8 @@ TEST_F(TAppTest, ClosingRewritesTheThreeKeysInPlaceKeepingOtherLines) {
                    QStringLiteral("StayOnTop=0"), QStringLiteral("PrintPassword=0"),
                    QStringLiteral("ClearClipboardSeconds=10"),
                    QStringLiteral("LockIdleSeconds=300"), QStringLiteral("LockOnScreenLock=1"),
-                   QStringLiteral("KeepBackups=10"), QStringLiteral("HidePasswords=1")}));
+                   QStringLiteral("KeepBackups=10"), QStringLiteral("HidePasswords=1"),
+                   QStringLiteral("GeneratorLength=20"), QStringLiteral("GeneratorClasses=15")}));
 }
 
 TEST_F(TAppTest, AFailedSettingsWriteIsToldAndTheWindowClosesAnyway) {

@@ -264,7 +264,8 @@ TEST_F(TSafeguardsTest, NewSettingsAreKeptAtClose) {
   EXPECT_EQ(
       FileBytes(QStringLiteral("Quillmrk.ini")),
       "[Settings]\r\nLockIdleSeconds=45\r\nKeepBackups=10\r\nStayOnTop=1\r\nSortSafe=0\r\n"
-      "PrintPassword=1\r\nClearClipboardSeconds=10\r\nLockOnScreenLock=1\r\nHidePasswords=1\r\n");
+      "PrintPassword=1\r\nClearClipboardSeconds=10\r\nLockOnScreenLock=1\r\nHidePasswords=1\r\n"
+      "GeneratorLength=20\r\nGeneratorClasses=15\r\n");
 }
 
 }  // namespace

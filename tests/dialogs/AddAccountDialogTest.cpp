@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
+#include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
@@ -14,6 +16,7 @@
 
 #include "app/QuillmarkU.h"
 #include "dialogs/AccountDialog.h"
+#include "dialogs/GeneratorPanel.h"
 #include "platform/AnsiText.h"
 #include "tests/support/Records.h"
 #include "tests/support/RuleCases.h"
@@ -311,7 +314,8 @@ TEST_F(AddAccountDialogTest, WindowIsCentredWithItsLabelsAndTabOrder) {
   Open(false);
   const QSize frame(2 * GetSystemMetrics(SM_CXFRAME),
                     GetSystemMetrics(SM_CYCAPTION) + 2 * GetSystemMetrics(SM_CYFRAME));
-  EXPECT_EQ(dialog_->size() + frame, QSize(381, 248));
+  // Wider than its first design by the Generate button beside the password field.
+  EXPECT_EQ(dialog_->size() + frame, QSize(444, 248));
   const QPoint offCentre =
       dialog_->frameGeometry().center() - dialog_->screen()->availableGeometry().center();
   EXPECT_LE(offCentre.manhattanLength(), 4);
@@ -346,6 +350,30 @@ TEST_F(AddAccountDialogTest, WindowIsCentredWithItsLabelsAndTabOrder) {
   }
 }
 
+// Beside the password field, inside the window, over no other control, its caption whole;
+// reached with Tab after the fields' own order.
+TEST_F(AddAccountDialogTest, TheGenerateButtonSitsBesideThePasswordFieldOverNoOtherControl) {
+  Open(false);
+  const QRect generate = dialog_->btnGenerate->geometry();
+  const QRect password = dialog_->edtPassw->geometry();
+  EXPECT_EQ(dialog_->btnGenerate->text(), QStringLiteral("Generate"));
+  EXPECT_EQ(generate.top(), password.top());
+  EXPECT_EQ(generate.height(), password.height());
+  EXPECT_GT(generate.left(), password.right());
+  EXPECT_TRUE(dialog_->rect().contains(generate));
+  // The margin right of the fields in the first design, 381 pixels wide with its frame.
+  const int designMargin =
+      381 - 2 * GetSystemMetrics(SM_CXFRAME) - 1 - dialog_->edtAccount->geometry().right();
+  EXPECT_EQ(dialog_->width() - 1 - generate.right(), designMargin);
+  const QFontMetrics metrics(dialog_->btnGenerate->font());
+  EXPECT_LE(metrics.horizontalAdvance(dialog_->btnGenerate->text()) + 8, generate.width());
+  for (QWidget* other : dialog_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+    if (other == dialog_->btnGenerate || other->isWindow() || !other->isVisible()) continue;
+    EXPECT_FALSE(other->geometry().intersects(generate)) << other->metaObject()->className();
+  }
+  EXPECT_EQ(dialog_->btnAddAccount->nextInFocusChain(), dialog_->btnGenerate);
+}
+
 // Writes docs/account-dialog.png when QMK_SCREENSHOTS_DIR names a folder.
 TEST_F(AddAccountDialogTest, Screenshot) {
   const QString folder = qEnvironmentVariable("QMK_SCREENSHOTS_DIR");
@@ -366,6 +394,30 @@ TEST_F(AddAccountDialogTest, Screenshot) {
   QApplication::processEvents();
   const QString masked = QDir(folder).filePath(QStringLiteral("account-dialog-masked.png"));
   EXPECT_TRUE(dialog_->grab().save(masked));
+}
+
+// Writes docs/account-generator.png, the dialog with the generator's popup open below its
+// button, when QMK_SCREENSHOTS_DIR names a folder.
+TEST_F(AddAccountDialogTest, ScreenshotOfTheGenerator) {
+  const QString folder = qEnvironmentVariable("QMK_SCREENSHOTS_DIR");
+  if (folder.isEmpty()) GTEST_SKIP() << "set QMK_SCREENSHOTS_DIR to write the screenshot";
+  Open(false);
+  Type(dialog_->edtAccount, QStringLiteral("Forum"));
+  QTest::mouseClick(dialog_->btnGenerate, Qt::LeftButton);
+  QApplication::processEvents();
+  const QWidget* panel = dialog_->pnlGenerator;
+  ASSERT_TRUE(panel->isVisible());
+  const QRect dialogPlace(dialog_->mapToGlobal(QPoint(0, 0)), dialog_->size());
+  const QRect whole = dialogPlace.united(panel->geometry());
+  QPixmap picture(whole.size());
+  picture.fill(Qt::darkGray);
+  QPainter painter(&picture);
+  painter.drawPixmap(dialogPlace.topLeft() - whole.topLeft(), dialog_->grab());
+  painter.drawPixmap(panel->geometry().topLeft() - whole.topLeft(),
+                     const_cast<QWidget*>(panel)->grab());
+  painter.end();
+  EXPECT_TRUE(picture.save(QDir(folder).filePath(QStringLiteral("account-generator.png"))));
+  QTest::keyClick(dialog_->pnlGenerator, Qt::Key_Escape);
 }
 
 // A text from a file may be longer than a field takes when typed; editing must not cut it.

@@ -51,11 +51,14 @@ TEST(SettingsTest, WritesInPlaceAddsMissingKeysAndReadsBack) {
   written.LockOnScreenLock = false;
   written.KeepBackups = 2;
   written.HidePasswords = false;
+  written.GeneratorLength = 32;
+  written.GeneratorClasses = gcDigits | gcSymbols | kLeaveOutLookAlikesBit;
   WriteSettings(fileName, written);
   EXPECT_EQ(ReadFileBytes(fileName),
             "; mine\r\n[Settings]\r\nSortSafe = 1\r\nOther=keep\r\nKeepBackups=2\r\n"
             "StayOnTop=0\r\nPrintPassword=0\r\nClearClipboardSeconds=0\r\nLockIdleSeconds=45\r\n"
-            "LockOnScreenLock=0\r\nHidePasswords=0\r\n\r\n[Else]\r\nStayOnTop=1\r\n");
+            "LockOnScreenLock=0\r\nHidePasswords=0\r\nGeneratorLength=32\r\nGeneratorClasses="
+            "28\r\n\r\n[Else]\r\nStayOnTop=1\r\n");
   const TSettings read = ReadSettings(fileName);
   EXPECT_EQ(read.StayOnTop, written.StayOnTop);
   EXPECT_EQ(read.SortSafe, written.SortSafe);
@@ -65,6 +68,39 @@ TEST(SettingsTest, WritesInPlaceAddsMissingKeysAndReadsBack) {
   EXPECT_EQ(read.LockOnScreenLock, written.LockOnScreenLock);
   EXPECT_EQ(read.KeepBackups, written.KeepBackups);
   EXPECT_EQ(read.HidePasswords, written.HidePasswords);
+  EXPECT_EQ(read.GeneratorLength, written.GeneratorLength);
+  EXPECT_EQ(read.GeneratorClasses, written.GeneratorClasses);
+}
+
+// The generator's length lies between its shortest and longest; its classes are a sum of
+// 1 lower, 2 upper, 4 digits, 8 symbols and 16 for leaving out look-alikes, with at least
+// one class: any other value is the default.
+TEST(SettingsTest, TheGeneratorsChoicesAreBoundedByTheGenerator) {
+  struct TCase {
+    const char* line;
+    int length;
+    int classes;
+  };
+  const TCase cases[] = {
+      {"GeneratorLength=12", 12, 15},    {"GeneratorLength=7", 8, 15},
+      {"GeneratorLength=0", 8, 15},      {"GeneratorLength=-3", 20, 15},
+      {"GeneratorLength=51", 50, 15},    {"GeneratorLength=99999999999999999999", 50, 15},
+      {"GeneratorLength=long", 20, 15},  {"GeneratorClasses=1", 20, 1},
+      {"GeneratorClasses=31", 20, 31},   {"GeneratorClasses=20", 20, 20},
+      {"GeneratorClasses=0", 20, 15},    {"GeneratorClasses=16", 20, 15},
+      {"GeneratorClasses=32", 20, 15},   {"GeneratorClasses=33", 20, 15},
+      {"GeneratorClasses=-1", 20, 15},   {"GeneratorClasses=4294967297", 20, 15},
+      {"GeneratorClasses=0x0C", 20, 12}, {"GeneratorClasses=all", 20, 15},
+  };
+  QTemporaryDir dir;
+  const QString fileName = dir.filePath(QStringLiteral("Quillmrk.ini"));
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.line);
+    WriteFileBytes(fileName, QByteArray("[Settings]\n") + c.line + "\n");
+    const TSettings settings = ReadSettings(fileName);
+    EXPECT_EQ(settings.GeneratorLength, c.length);
+    EXPECT_EQ(settings.GeneratorClasses, c.classes);
+  }
 }
 
 // Each count has a largest value: one above it, however it is written and however many
