@@ -10,6 +10,7 @@
 
 #include "cli/TerminalText.h"
 #include "state/ApplicationState.h"
+#include "state/Backups.h"
 #include "state/Rekey.h"
 #include "state/SecretWipe.h"
 #include "state/StoredText.h"
@@ -76,6 +77,46 @@ void CheckSafeFile(TCheckReport& report, const SAFEENTRY& safe) {
   ReportRead(report, fileName, result, count, "account", owner);
 }
 
+// How a directory (directory set) or a safe's file reads; count: the safes or accounts read.
+TReadResult ReadDataFile(const std::string& fileName, bool directory, std::size_t& count) {
+  if (directory) {
+    QUILLMARKSARRAY safes;
+    const TReadResult result = ReadSafesFileResult(fileName, safes);
+    count = safes.size();
+    WipeSafes(safes);
+    return result;
+  }
+  SAFEINFOARRAY accounts;
+  const TReadResult result = ReadSafeFileResult(fileName, accounts, false);
+  count = accounts.size();
+  WipeAccounts(accounts);
+  return result;
+}
+
+// Every backup reads under the container passphrase, or is marked as kept under an old
+// one by a rekey that could not move it. Names the problems only, and counts the rest.
+void CheckBackups(TCheckReport& report, const QString& dataFolder) {
+  const std::string folder = std::string(BackupsFolderName) + "/";
+  std::size_t read = 0;
+  for (const TBackup& backup : ListBackups(dataFolder)) {
+    const std::string name = folder + backup.name.toStdString();
+    const bool directory = backup.dataFileName == QLatin1String(SafesFileName);
+    std::size_t count = 0;
+    const TReadResult result = ReadDataFile(name, directory, count);
+    if (result.LostSomething()) {
+      ReportRead(report, ShownText(name), result, count, directory ? "safe" : "account", "");
+    } else {
+      ++read;
+    }
+  }
+  if (read > 0) report.Fine(Counted(read, "backup") + " read under the container passphrase");
+  for (const QString& marked : ListMarkedBackups(dataFolder)) {
+    report.Fine(ShownText(folder + marked.toStdString()) +
+                ": kept under an old container passphrase, which a rekey could not move; it "
+                "is not restored under the one in force");
+  }
+}
+
 // The names in the data folder that look like the files a safe keeps its accounts in.
 bool IsSafeFileName(const QString& name) {
   static const QRegularExpression pattern(QStringLiteral("^QMK.{5}\\.DAT$"));
@@ -125,6 +166,7 @@ int RunCheck(TCliContext& context, const TArguments&) {
   // Which files the directory lists is known only when it could be read.
   CheckFolder(report, directory.outcome == TReadOutcome::Unreadable ? nullptr : &listed,
               rekeyUnderWay);
+  CheckBackups(report, context.dataFolder);
   return report.Finish();
 }
 
@@ -133,12 +175,13 @@ int RunCheck(TCliContext& context, const TArguments&) {
 TCommand CheckCommand() {
   return {"check",
           "",
-          "Reads the directory and every safe's file under the container passphrase (no safe "
-          "password is asked) and reports each file that cannot be read, each damaged line, "
-          "each safe file that no safe lists, each temporary file left behind and a change of "
-          "the container passphrase (rekey) that did not finish; it names "
-          "each safe that has no file yet, which is no problem. Prints names and counts only. "
-          "Exit status 1 when it found a problem.",
+          "Reads the directory, every safe's file and every backup under the container "
+          "passphrase (no safe password is asked) and reports each file that cannot be read, "
+          "each damaged line, each safe file that no safe lists, each temporary file left "
+          "behind and a change of the container passphrase (rekey) that did not finish; it "
+          "names each safe that has no file yet and each backup that a rekey marked as kept "
+          "under an old passphrase, which are no problems. Prints names and counts only. Exit "
+          "status 1 when it found a problem.",
           0,
           0,
           {},

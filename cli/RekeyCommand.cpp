@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "cli/SecretInput.h"
+#include "cli/TerminalText.h"
 #include "cli/WorkingFolder.h"
 #include "crypto/Wipe.h"
 #include "state/ContainerKey.h"
@@ -34,10 +35,21 @@ void AskNewPassphrase(TWipedText& passphrase) {
     throw Failure("An empty passphrase is not taken; nothing was changed.");
 }
 
+// Known before a file moves: afterwards only the keyring would know the new passphrase.
+void RefuseAKeyringThatCannotStore(bool storeInKeyring) {
+  QString error;
+  if (!storeInKeyring || KeyringCanStore(error)) return;
+  throw Failure("The keyring cannot take the new passphrase: " + error.toStdString() +
+                ". Nothing was changed. Unlock the keyring or make it reachable, or run rekey "
+                "without --store-in-keyring and give Quillmark the new passphrase by the "
+                "environment variable QUILLMARK_PASSPHRASE.");
+}
+
 int RunRekey(TCliContext& context, const TArguments& arguments) {
   const std::unique_ptr<TDataFolder> folder = ClaimForWriting(context, TUnfinishedRekey::Finish);
   const TPassphraseSource source = LoadContainerPassphrase();
   const bool storeInKeyring = arguments.Has("store-in-keyring");
+  RefuseAKeyringThatCannotStore(storeInKeyring);
   if (RekeyUnfinished(context.dataFolder)) {
     std::cerr << "Finishing the unfinished change of the container passphrase.\n";
   }
@@ -50,6 +62,11 @@ int RunRekey(TCliContext& context, const TArguments& arguments) {
   if (!result.ok) throw Failure(result.message.toStdString());
   std::cerr << result.filesMoved << (result.filesMoved == 1 ? " file" : " files")
             << " moved to the new container passphrase.\n";
+  if (!result.markedBackups.isEmpty()) {
+    std::cerr << "These backups could not be moved and are marked as kept under an old "
+                 "passphrase: "
+              << ShownText(result.markedBackups.join(QStringLiteral(", ")).toStdString()) << ".\n";
+  }
   if (storeInKeyring) {
     std::cerr << "The new passphrase is stored in the desktop's keyring.\n";
   } else if (source == TPassphraseSource::Keyring) {
@@ -69,14 +86,17 @@ TCommand RekeyCommand() {
           "[--store-in-keyring]",
           "Asks for a new container passphrase twice (two lines from standard input when it "
           "is not a terminal) and re-encrypts every data file and every backup under it, each "
-          "file's text unchanged. It can be killed at any moment without loss: run again with "
-          "the same passphrases, it finishes what was begun. Refused while a Quillmark runs in "
-          "the data folder.",
+          "file's text and mode unchanged. It can be killed at any moment without loss: run again "
+          "with the same passphrases, it finishes what was begun. One that fails before it "
+          "replaces a file changes nothing. A backup it cannot move (one it may not read, or "
+          "under neither passphrase) gets \".old-passphrase\" added to its name. Refused while "
+          "a Quillmark runs in the data folder.",
           0,
           0,
           {{"store-in-keyring", "",
             "Stores the new passphrase in the desktop's keyring (Secret Service), where "
-            "Quillmark looks for it."}},
+            "Quillmark looks for it. Refused before anything is changed when the keyring "
+            "cannot be reached or is locked."}},
           false,
           RunRekey};
 }

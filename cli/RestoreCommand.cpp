@@ -3,6 +3,7 @@
 #include "cli/RestoreCommand.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <iostream>
 
 #include "cli/BackupNames.h"
@@ -15,7 +16,13 @@ namespace {
 int RunRestore(TCliContext& context, const TArguments& arguments) {
   const QString given = FileNameArgument(arguments.positional[0]);
   TBackup backup;
-  if (!FindBackup(context.dataFolder, BackupArgument(context, arguments.positional[0]), backup)) {
+  const QString wanted = BackupArgument(context, arguments.positional[0]);
+  if (ListMarkedBackups(context.dataFolder).contains(QFileInfo(wanted).fileName())) {
+    throw Failure("The backup " + given.toStdString() +
+                  " is kept under an old container passphrase, which a rekey could not move "
+                  "to the one in force; it cannot be restored under it. Nothing was restored.");
+  }
+  if (!FindBackup(context.dataFolder, wanted, backup)) {
     throw Failure("No backup " + given.toStdString() + " in " +
                   QDir(context.dataFolder).filePath(BackupsFolderName).toStdString() +
                   "; 'quillmark-cli backups' lists them.");

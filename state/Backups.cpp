@@ -5,6 +5,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -281,6 +282,17 @@ TReadResult ReadAsTheProgram(const QString& path, bool directory) {
   return result;
 }
 
+// Renames from to to in folder unless to exists. errno is set on failure.
+bool RenameWithoutReplacing(int folder, const QByteArray& from, const QByteArray& to) {
+  if (renameat2(folder, from.constData(), folder, to.constData(), RENAME_NOREPLACE) == 0) {
+    return true;
+  }
+  if (errno != EINVAL && errno != ENOSYS) return false;
+  // A file system without that kind of rename: a link that fails on an existing name.
+  return linkat(folder, from.constData(), folder, to.constData(), 0) == 0 &&
+         unlinkat(folder, from.constData(), 0) == 0;
+}
+
 TRestoreResult Refused(const QString& message) {
   return {false, message, {}};
 }
@@ -318,6 +330,46 @@ QString KeepBackup(const QString& fileName, int keep) {
 
 std::int64_t MarkAsNewest(const QString& fileName, std::int64_t newest) {
   return StampAfter(AT_FDCWD, QFile::encodeName(fileName), newest);
+}
+
+bool IsMarkedOldPassphraseName(const QString& name) {
+  static const QRegularExpression pattern(QStringLiteral("^(.+)") +
+                                          QRegularExpression::escape(OldPassphraseMark) +
+                                          QStringLiteral("(?:-[1-9]\\d{0,8})?$"));
+  const QRegularExpressionMatch match = pattern.match(name);
+  TBackup backup;
+  return match.hasMatch() && ParseBackupName(match.captured(1), backup);
+}
+
+QStringList ListMarkedBackups(const QString& dataFolder) {
+  const QDir folder(QDir(dataFolder).filePath(QLatin1String(BackupsFolderName)));
+  QStringList marked;
+  for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden, QDir::Name)) {
+    struct stat info {};
+    if (IsMarkedOldPassphraseName(name) &&
+        lstat(QFile::encodeName(folder.filePath(name)).constData(), &info) == 0 &&
+        S_ISREG(info.st_mode)) {
+      marked << name;
+    }
+  }
+  return marked;
+}
+
+QString MarkAsUnderAnOldPassphrase(const TBackup& backup, QString& error) {
+  const QString folderPath = QFileInfo(backup.path).absolutePath();
+  const TFd folder(open(QFile::encodeName(folderPath).constData(),
+                        O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+  for (int number = 1; folder.get() >= 0; ++number) {
+    const QString name = backup.name + QLatin1String(OldPassphraseMark) +
+                         (number == 1 ? QString() : QStringLiteral("-%1").arg(number));
+    if (RenameWithoutReplacing(folder.get(), QFile::encodeName(backup.name),
+                               QFile::encodeName(name))) {
+      return name;
+    }
+    if (errno != EEXIST) break;
+  }
+  error = QStringLiteral("%1 could not be renamed (%2)").arg(backup.name, ErrnoText(errno));
+  return {};
 }
 
 bool FindBackup(const QString& dataFolder, const QString& nameOrPath, TBackup& backup) {

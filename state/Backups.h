@@ -14,11 +14,18 @@
 // by it.
 
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <stdexcept>
 #include <vector>
 
 inline constexpr const char* BackupsFolderName = "backups";
+
+// A backup that a change of the container passphrase could not move to the new one (it
+// cannot be read, or reads under neither passphrase) has this added to its name, with
+// "-2", "-3", ... when that name is taken. It is then no backup to anything here: never
+// listed, pruned, moved again or restored; check names it and restore says why not.
+inline constexpr const char* OldPassphraseMark = ".old-passphrase";
 
 // A backup could not be kept; the message names the file. The write that asked for it
 // does not go on.
@@ -54,6 +61,15 @@ bool ParseBackupName(const QString& name, TBackup& backup);
 // The backups in dataFolder's backups folder (regular files only), all or those of one
 // data file, newest first.
 std::vector<TBackup> ListBackups(const QString& dataFolder, const QString& dataFileName = {});
+
+// Whether name is a backup's name with OldPassphraseMark added.
+bool IsMarkedOldPassphraseName(const QString& name);
+// The names of the marked backups (regular files only) in dataFolder's backups folder,
+// in name order.
+QStringList ListMarkedBackups(const QString& dataFolder);
+// Renames backup to its name with OldPassphraseMark added, never over another file.
+// Returns the new name, or an empty one with error saying why.
+QString MarkAsUnderAnOldPassphrase(const TBackup& backup, QString& error);
 
 struct TRestoreResult {
   bool ok = false;

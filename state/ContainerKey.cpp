@@ -23,6 +23,7 @@ const QString kServiceInterface = QStringLiteral("org.freedesktop.Secret.Service
 const QString kItemInterface = QStringLiteral("org.freedesktop.Secret.Item");
 const QString kCollectionInterface = QStringLiteral("org.freedesktop.Secret.Collection");
 const QString kSessionInterface = QStringLiteral("org.freedesktop.Secret.Session");
+const QString kPropertiesInterface = QStringLiteral("org.freedesktop.DBus.Properties");
 constexpr int kCallTimeoutMs = 5000;
 
 using TAttributes = QMap<QString, QString>;
@@ -119,7 +120,9 @@ class TSecretService {
     return true;
   }
 
-  bool Store(const std::string& secretText) {
+  // The default collection, unlocked; an empty path, with the error set, when there is
+  // none or it is locked.
+  QDBusObjectPath DefaultCollection() {
     const QDBusMessage alias = Call(kServicePath, kServiceInterface, QStringLiteral("ReadAlias"),
                                     {QStringLiteral("default")});
     const QDBusObjectPath collection = alias.arguments().isEmpty()
@@ -128,8 +131,24 @@ class TSecretService {
     if (alias.type() != QDBusMessage::ReplyMessage || collection.path().isEmpty() ||
         collection.path() == QLatin1String("/")) {
       error_ = QStringLiteral("the Secret Service has no default collection");
-      return false;
+      return {};
     }
+    const QDBusMessage locked = Call(collection.path(), kPropertiesInterface, QStringLiteral("Get"),
+                                     {kCollectionInterface, QStringLiteral("Locked")});
+    if (locked.type() != QDBusMessage::ReplyMessage || locked.arguments().isEmpty()) {
+      error_ = QStringLiteral("the default collection of the Secret Service does not answer");
+      return {};
+    }
+    if (locked.arguments().at(0).value<QDBusVariant>().variant().toBool()) {
+      error_ = QStringLiteral("the default collection of the Secret Service is locked");
+      return {};
+    }
+    return collection;
+  }
+
+  bool Store(const std::string& secretText) {
+    const QDBusObjectPath collection = DefaultCollection();
+    if (collection.path().isEmpty()) return false;
     QVariantMap properties;
     properties.insert(QStringLiteral("org.freedesktop.Secret.Item.Label"),
                       QStringLiteral("Quillmark container passphrase"));
@@ -180,6 +199,13 @@ bool ReadKeyringPassphrase(std::string& passphrase) {
   if (!service.IsOpen()) return false;
   const QDBusObjectPath item = service.FindUnlockedItem();
   return !item.path().isEmpty() && service.ReadSecret(item, passphrase);
+}
+
+bool KeyringCanStore(QString& error) {
+  TSecretService service;
+  if (service.IsOpen() && !service.DefaultCollection().path().isEmpty()) return true;
+  error = service.Error();
+  return false;
 }
 
 bool StoreKeyringPassphrase(const std::string& passphrase, QString& error) {

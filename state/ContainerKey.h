@@ -18,6 +18,10 @@ TPassphraseSource LoadContainerPassphrase();
 // false otherwise. The caller wipes passphrase.
 bool ReadKeyringPassphrase(std::string& passphrase);
 
+// Whether a passphrase could be stored now: the Secret Service answers and its default
+// collection is there and unlocked. Stores nothing; false, with error saying why, when not.
+bool KeyringCanStore(QString& error);
+
 // Stores passphrase as the item's secret, replacing the item that is there. False, with
 // error saying why, when there is no Secret Service or its default collection is locked.
 bool StoreKeyringPassphrase(const std::string& passphrase, QString& error);

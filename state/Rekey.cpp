@@ -5,6 +5,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QDir>
@@ -13,8 +14,10 @@
 #include <QRegularExpression>
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -171,6 +174,19 @@ QStringList FilesToMove(const QString& folder) {
   return files;
 }
 
+bool IsBackup(const QString& name) {
+  return name.startsWith(QString(BackupsFolderName) + QLatin1Char('/'));
+}
+
+// What to do when the rekey stopped after it put a file under the new passphrase.
+QString HowToFinish() {
+  return QStringLiteral(
+      "Run \"quillmark-cli rekey\" again and give the same new passphrase to finish. From then "
+      "on Quillmark reads the files only when it is given the new passphrase: by the "
+      "environment variable QUILLMARK_PASSPHRASE, or in the keyring (rekey "
+      "--store-in-keyring).");
+}
+
 class TRekeyRun {
  public:
   TRekeyRun(const QString& folder, const std::string& oldPassphrase,
@@ -187,12 +203,17 @@ class TRekeyRun {
     TJournal journal;
     const bool unfinished = ReadJournal(folder_, journal);
     if (!unfinished || journal.state != QLatin1String(kReplacing)) {
+      journalIsOurs_ = unfinished;
       if (unfinished) RemoveStaged(journal.files);
-      if (!Stage(journal)) return result_;
+      if (!Stage(journal)) return Undo();
     }
-    if (!Replace(journal)) return result_;
+    if (!Replace(journal) || !MarkUnmovedBackups()) return result_;
     QString error;
-    if (beforeFinish && !beforeFinish(error)) return Fail(error);
+    if (beforeFinish && !beforeFinish(error)) {
+      return Fail(error +
+                  QStringLiteral(" Every file is under the new container passphrase now. ") +
+                  HowToFinish());
+    }
     QFile::remove(JournalPath(folder_));
     SyncFolder(folder_);
     steps_.Done();
@@ -214,17 +235,41 @@ class TRekeyRun {
     for (const QString& name : files) QFile::remove(StagedPath(name));
   }
 
+  // A rekey that failed before it replaced anything leaves the folder as it found it:
+  // the copies it staged and its journal go.
+  TRekeyResult& Undo() {
+    RemoveStaged(staged_);
+    if (journalIsOurs_) QFile::remove(JournalPath(folder_));
+    // Only files count: what else stands in a copy's place is not the rekey's.
+    bool left = journalIsOurs_ && QFileInfo(JournalPath(folder_)).isFile();
+    for (const QString& name : staged_) left = left || QFileInfo(StagedPath(name)).isFile();
+    if (left) {
+      result_.message +=
+          QStringLiteral(
+              " What it began could not all be removed: delete %1 and every file ending in %2 in "
+              "the data folder and its backups folder; each holds a copy only.")
+              .arg(QLatin1String(RekeyJournalName), QLatin1String(RekeyStagingSuffix));
+    }
+    SyncFolder(folder_);
+    return result_;
+  }
+
   // Every file that reads under the old passphrase re-encrypted beside it, with the
-  // journal naming them. False, with nothing replaced, when a file reads under neither.
+  // journal naming them. False, with nothing replaced, when a data file reads under
+  // neither or a copy cannot be made; a backup that reads under neither is left for
+  // MarkUnmovedBackups.
   bool Stage(TJournal& journal) {
     journal = {QLatin1String(kStaging), {}};
     QStringList unreadable;
     for (const QString& name : FilesToMove(folder_)) {
       bool ok = false;
       QByteArray container = ReadBytes(Path(name), ok);
-      if (ok && oldKey_.Opens(container))
+      const bool underOld = ok && oldKey_.Opens(container);
+      const bool underNew = ok && newKey_.Opens(container);
+      WipeArray(container);
+      if (underOld)
         journal.files << name;
-      else if (!ok || !newKey_.Opens(container))
+      else if (!underNew && !IsBackup(name))
         unreadable << name;
     }
     if (!unreadable.isEmpty()) {
@@ -238,8 +283,10 @@ class TRekeyRun {
       Fail(QStringLiteral("Nothing was changed: the journal cannot be written: %1").arg(error));
       return false;
     }
+    journalIsOurs_ = true;
     steps_.Done();
     for (const QString& name : journal.files) {
+      staged_ << name;
       if (!StageOne(name)) return false;
       steps_.Done();
     }
@@ -247,24 +294,28 @@ class TRekeyRun {
     SyncFolder(Path(BackupsFolderName));
     journal.state = QLatin1String(kReplacing);
     if (!WriteJournal(folder_, journal, error)) {
-      Fail(QStringLiteral("Nothing was replaced: the journal cannot be written: %1").arg(error));
+      Fail(QStringLiteral("Nothing was changed: the journal cannot be written: %1").arg(error));
       return false;
     }
     steps_.Done();
     return true;
   }
 
-  // The same text under the new passphrase, checked by reading it back.
+  // The same text under the new passphrase, checked by reading it back, with the
+  // original's mode: the text is unchanged, so is who may read or change it (a read-only
+  // safe stays read-only).
   bool StageOne(const QString& name) {
-    bool ok = false;
-    QByteArray container = ReadBytes(Path(name), ok);
+    struct stat original {};
+    bool ok = stat(QFile::encodeName(Path(name)).constData(), &original) == 0;
+    QByteArray container = ok ? ReadBytes(Path(name), ok) : QByteArray();
     std::string text = ok && oldKey_.Opens(container) ? oldKey_.Decrypt(container) : std::string();
     WipeArray(container);
-    const std::string staged = QFile::encodeName(StagedPath(name)).toStdString();
+    const QByteArray staged = QFile::encodeName(StagedPath(name));
     // No backup: a staged file left by a killed run is no data file, and the data files and
     // backups themselves are renamed over, their texts unchanged.
-    const TWriteResult written = ok ? EncryptToFileResult(text, staged, newPassphrase_, {})
-                                    : TWriteResult{false, "cannot be read"};
+    const TWriteResult written =
+        ok ? EncryptToFileResult(text, staged.toStdString(), newPassphrase_, {})
+           : TWriteResult{false, "cannot be read"};
     QByteArray check = ReadBytes(StagedPath(name), ok);
     bool same = false;
     if (written.ok && ok && newKey_.Opens(check)) {
@@ -274,13 +325,15 @@ class TRekeyRun {
     }
     WipeArray(check);
     WipeString(text);
-    if (same && name.startsWith(QString(BackupsFolderName) + QLatin1Char('/'))) {
-      lastBackupTime_ = MarkAsNewest(StagedPath(name), lastBackupTime_);
+    if (same && IsBackup(name)) lastBackupTime_ = MarkAsNewest(StagedPath(name), lastBackupTime_);
+    QString why = QString::fromStdString(written.ok ? "it read back wrong" : written.message);
+    if (same && chmod(staged.constData(), original.st_mode & 07777) != 0) {
+      why = QStringLiteral("its mode cannot be kept (%1)")
+                .arg(QString::fromLocal8Bit(strerror(errno)));
+      same = false;
     }
     if (!same) {
-      Fail(QStringLiteral("Nothing was replaced: %1 could not be re-encrypted: %2")
-               .arg(name,
-                    QString::fromStdString(written.ok ? "it read back wrong" : written.message)));
+      Fail(QStringLiteral("Nothing was changed: %1 could not be re-encrypted: %2").arg(name, why));
     }
     return same;
   }
@@ -306,7 +359,11 @@ class TRekeyRun {
       const QByteArray from = QFile::encodeName(StagedPath(name));
       const QByteArray to = QFile::encodeName(Path(name));
       if (rename(from.constData(), to.constData()) != 0) {
-        Fail(QStringLiteral("%1 could not be replaced; run the rekey again.").arg(name));
+        Fail(QStringLiteral("%1 could not be replaced (%2). Some files are under the new "
+                            "container passphrase now, the others wait beside them as copies "
+                            "under it. ")
+                 .arg(name, QString::fromLocal8Bit(strerror(errno))) +
+             HowToFinish());
         return false;
       }
       ++result_.filesMoved;
@@ -317,6 +374,30 @@ class TRekeyRun {
     return true;
   }
 
+  // Every backup that does not read under the new passphrase now is one that could not be
+  // moved: it is marked, so that nothing takes it for one under the passphrase in force.
+  bool MarkUnmovedBackups() {
+    for (const TBackup& backup : ListBackups(folder_)) {
+      bool ok = false;
+      QByteArray container = ReadBytes(backup.path, ok);
+      const bool moved = ok && newKey_.Opens(container);
+      WipeArray(container);
+      if (moved) continue;
+      QString error;
+      const QString marked = MarkAsUnderAnOldPassphrase(backup, error);
+      if (marked.isEmpty()) {
+        Fail(QStringLiteral("The backup %1, which cannot be moved to the new container "
+                            "passphrase, cannot be marked as kept under an old one: %2. Every "
+                            "other file is under the new passphrase now. ")
+                 .arg(backup.name, error) +
+             HowToFinish());
+        return false;
+      }
+      result_.markedBackups << QString(BackupsFolderName) + QLatin1Char('/') + marked;
+    }
+    return true;
+  }
+
   QString folder_;
   TContainerKey oldKey_;
   TContainerKey newKey_;
@@ -324,6 +405,8 @@ class TRekeyRun {
   TSteps steps_;
   TRekeyResult result_;
   std::int64_t lastBackupTime_ = 0;  // of the last backup copy staged
+  QStringList staged_;               // the files this run began to stage
+  bool journalIsOurs_ = false;       // the journal is this run's, or a staging one it took over
 };
 
 }  // namespace

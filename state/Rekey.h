@@ -8,6 +8,7 @@
 // or the new one. Run again with the same passphrases, the work completes.
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <string>
 
@@ -23,14 +24,20 @@ struct TRekeyResult {
   bool ok = false;
   QString message;     // why it failed, or what was done
   int filesMoved = 0;  // files now under the new passphrase that were not before
+  // The backups that could not be moved (unreadable, or under neither passphrase), as
+  // "backups/NAME" with their names marked (OldPassphraseMark).
+  QStringList markedBackups;
 };
 
 // Re-encrypts every data file (the directory, its safes' files, every "QMK*.DAT") and
 // every backup from the passphrase in use (ContainerPassphrase) to newPassphrase, or
-// completes an unfinished rekey to
-// newPassphrase. beforeFinish runs once every file is under the new passphrase and before
-// the journal is removed (to store the passphrase); when it fails the journal stays and a
-// run again completes the work. Nothing is changed when a file reads under neither
-// passphrase. Called by TDataFolder::Rekey, which holds the folder's lock.
+// completes an unfinished rekey to newPassphrase. Each file keeps its mode. A failure
+// before the first file is replaced removes what was staged and the journal: nothing is
+// changed, as when a data file reads under neither passphrase. A backup that cannot be
+// moved is marked instead. beforeFinish runs once every file is under the new passphrase
+// and before the journal is removed (to store the passphrase). A failure after the first
+// replacement leaves the journal, and its message says that the files are under the new
+// passphrase and how to finish; a run again completes the work. Called by
+// TDataFolder::Rekey, which holds the folder's lock.
 TRekeyResult Rekey(const QString& dataFolder, const std::string& newPassphrase,
                    const std::function<bool(QString& error)>& beforeFinish = {});

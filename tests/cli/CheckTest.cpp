@@ -1,5 +1,6 @@
 // check: every data file read, problems named by file and counted, never shown.
 
+#include <QDir>
 #include <QFile>
 
 #include "CliTestSupport.h"
@@ -71,6 +72,42 @@ TEST_F(CheckTest, AnUnreadableDirectoryIsAProblem) {
   EXPECT_EQ(result.exitCode, 1);
   EXPECT_NE(result.out.find("Problem: QMKSAFES.DAT cannot be read"), std::string::npos);
   EXPECT_EQ(Run({"list"}).exitCode, 1);
+}
+
+// Every backup is read too: one that does not read whole under the container passphrase
+// is a problem, unless a rekey marked it as kept under an old one.
+TEST_F(CheckTest, EveryBackupIsReadAndOnlyAMarkedOneMayBeUnderAnotherPassphrase) {
+  MakeStandardFolder();
+  ASSERT_TRUE(QDir(data_).mkdir("backups"));
+  const std::string damaged = "     140\r\nGood~u~secretpw~~01~02~2024~~\r\nBroken~secretpw~\r\n";
+  struct TCase {
+    const char* name;
+    const char* passphrase;  // empty: the one in force
+    std::string text;
+    int exitCode;
+    const char* expected;
+  } const cases[] = {
+      {"QMKAAAAA.DAT.20260101-120000", "", "     140\r\n", 0,
+       "\n1 backup read under the container passphrase\n"},
+      {"QMKAAAAA.DAT.20260101-120000", "ANOTHER PASSPHRASE", "     140\r\n", 1,
+       "Problem: backups/QMKAAAAA.DAT.20260101-120000 cannot be read: Decryption key incorrect"},
+      {"QMKAAAAA.DAT.20260101-120000-2", "", damaged, 1,
+       "Problem: backups/QMKAAAAA.DAT.20260101-120000-2: Damaged line 3"},
+      {"QMKSAFES.DAT.20260101-120000.old-passphrase", "ANOTHER PASSPHRASE", "", 0,
+       "backups/QMKSAFES.DAT.20260101-120000.old-passphrase: kept under an old container "
+       "passphrase"},
+  };
+  for (const TCase& test : cases) {
+    SCOPED_TRACE(test.name);
+    const std::string path = DataPath(std::string("backups/") + test.name);
+    EncryptToFile(test.text, path,
+                  *test.passphrase == '\0' ? ContainerPassphrase() : std::string(test.passphrase));
+    const TCliResult result = Run({"check"});
+    QFile::remove(QString::fromStdString(path));
+    EXPECT_EQ(result.exitCode, test.exitCode) << result.out;
+    EXPECT_NE(result.out.find(test.expected), std::string::npos) << result.out;
+    EXPECT_EQ(result.out.find("secretpw"), std::string::npos);
+  }
 }
 
 }  // namespace

@@ -85,4 +85,27 @@ TEST_F(KeyringTest, APassphraseStoredByRekeyIsFoundByTheNextRun) {
   EXPECT_EQ(listed.out, before);
 }
 
+// A keyring that would refuse the new passphrase is found out before any file moves.
+TEST_F(KeyringTest, ALockedKeyringIsFoundBeforeAnyFileMoves) {
+  QProcess lock;
+  lock.setProcessEnvironment(Environment());
+  lock.start("dbus-send", {"--session", "--print-reply", "--dest=org.freedesktop.secrets",
+                           "/org/freedesktop/secrets", "org.freedesktop.Secret.Service.Lock",
+                           "array:objpath:/org/freedesktop/secrets/aliases/default"});
+  ASSERT_TRUE(lock.waitForFinished(5000));
+  ASSERT_EQ(lock.exitCode(), 0) << lock.readAllStandardError().toStdString();
+  const std::string directory = ReadFileBytes(DataPath("QMKSAFES.DAT"));
+
+  const TCliResult rekey =
+      RunOnBus({"rekey", "--store-in-keyring"}, "kept in the keyring\nkept in the keyring\n");
+  EXPECT_EQ(rekey.exitCode, 1);
+  EXPECT_NE(rekey.err.find("The keyring cannot take the new passphrase: the default collection "
+                           "of the Secret Service is locked. Nothing was changed."),
+            std::string::npos)
+      << rekey.err;
+  EXPECT_TRUE(ReadFileBytes(DataPath("QMKSAFES.DAT")) == directory);
+  EXPECT_FALSE(QFile::exists(QString::fromStdString(DataPath(".quillmark-rekey"))));
+  EXPECT_EQ(RunOnBus({"list"}).exitCode, 0);
+}
+
 }  // namespace

@@ -143,4 +143,86 @@ TEST_F(RekeyTest, WhileARekeyIsUnfinishedEveryWritingCommandIsRefused) {
   EXPECT_TRUE(Texts(kNew) == before_);
 }
 
+// A full disk while the copies are made: the rekey gives up, takes back what it began and
+// leaves the folder as open to writing as it was.
+TEST_F(RekeyTest, AFullDiskWhileCopyingChangesNothingAndLeavesTheFolderWritable) {
+  SAFEINFOARRAY many;
+  for (int i = 0; i < 100; ++i) many.push_back(PersonalAccounts()[i % 3]);
+  ASSERT_TRUE(TDataFolder(data_, 10).WriteAccounts("QMKAAAAA.DAT", many).ok);  // over 8 KB
+  const auto before = Texts(ContainerPassphrase());
+  // sh counts ulimit -f in blocks of 512 bytes: the directory's copy fits, the safe's not.
+  const TCliResult failed =
+      RunInShell("ulimit -f 8; trap '' XFSZ", {"rekey"}, {}, kNew + "\n" + kNew + "\n");
+  EXPECT_EQ(failed.exitCode, 1);
+  EXPECT_NE(failed.err.find("Nothing was changed: QMKAAAAA.DAT could not be re-encrypted"),
+            std::string::npos)
+      << failed.err;
+  EXPECT_NE(failed.err.find("File too large"), std::string::npos) << failed.err;
+  EXPECT_TRUE(Texts(ContainerPassphrase()) == before);
+  EXPECT_EQ(QDir(data_).entryList({"*.rekey", ".quillmark-rekey"}, QDir::Files | QDir::Hidden),
+            QStringList());
+
+  const std::string csv = root_.filePath("one.csv").toStdString();
+  WriteFileBytes(csv, std::string("Title,Password\nNew,pw\n"));
+  const TCliResult imported = Run({"import", "Personal", QString::fromStdString(csv)}, "secret1\n");
+  EXPECT_EQ(imported.exitCode, 0) << imported.err;
+}
+
+// Where the keyring cannot take the new passphrase, that is known before any file moves.
+TEST_F(RekeyTest, StoreInKeyringWithoutAReachableKeyringChangesNothing) {
+  const TCliResult refused = Run({"rekey", "--store-in-keyring"}, kNew + "\n" + kNew + "\n");
+  EXPECT_EQ(refused.exitCode, 1);
+  EXPECT_NE(refused.err.find("The keyring cannot take the new passphrase"), std::string::npos)
+      << refused.err;
+  EXPECT_NE(refused.err.find("Nothing was changed."), std::string::npos) << refused.err;
+  EXPECT_TRUE(Texts(ContainerPassphrase()) == before_);
+  EXPECT_FALSE(RekeyUnfinished(data_));
+  EXPECT_EQ(Run({"list"}).exitCode, 0);
+}
+
+// A write while the rekey was unfinished would have left a backup under the old passphrase;
+// none is made, and once the rekey is finished check reads every backup under the new one.
+TEST_F(RekeyTest, AfterAnUnfinishedRekeyIsFinishedEveryBackupReadsUnderTheNewPassphrase) {
+  ASSERT_EQ(RunWith({"rekey"}, kNew + "\n" + kNew + "\n", {}, "5").exitCode, -1);
+  const std::string csv = root_.filePath("one.csv").toStdString();
+  WriteFileBytes(csv, std::string("Title,Password\nNew,pw\n"));
+  EXPECT_EQ(Run({"import", "Personal", QString::fromStdString(csv)}, "secret1\n").exitCode, 1);
+  ASSERT_EQ(Run({"rekey"}, kNew + "\n" + kNew + "\n").exitCode, 0);
+
+  const TCliResult checked = RunWith({"check"}, {}, QString::fromStdString(kNew));
+  EXPECT_EQ(checked.exitCode, 0) << checked.out;
+  EXPECT_NE(checked.out.find("\n1 backup read under the container passphrase\n"), std::string::npos)
+      << checked.out;
+  EXPECT_TRUE(Texts(kNew) == before_);
+}
+
+// A backup that a rekey could not move is told by the rekey, named by check and refused by
+// restore, each saying why.
+TEST_F(RekeyTest, ABackupThatCouldNotBeMovedIsToldByRekeyCheckAndRestore) {
+  const TBackup backup = ListBackups(data_, "QMKAAAAA.DAT")[0];
+  EncryptToFile("     140\r\n", backup.path.toStdString(), "an older passphrase");
+  const std::string marked = "backups/" + backup.name.toStdString() + ".old-passphrase";
+  const TCliResult rekeyed = Run({"rekey"}, kNew + "\n" + kNew + "\n");
+  ASSERT_EQ(rekeyed.exitCode, 0) << rekeyed.err;
+  EXPECT_NE(rekeyed.err.find("These backups could not be moved and are marked as kept under an "
+                             "old passphrase: " +
+                             marked + "."),
+            std::string::npos)
+      << rekeyed.err;
+
+  const QString passphrase = QString::fromStdString(kNew);
+  const TCliResult checked = RunWith({"check"}, {}, passphrase);
+  EXPECT_EQ(checked.exitCode, 0) << checked.out;
+  EXPECT_NE(checked.out.find(marked + ": kept under an old container passphrase"),
+            std::string::npos)
+      << checked.out;
+  const TCliResult restored = RunWith({"restore", QString::fromStdString(marked)}, {}, passphrase);
+  EXPECT_EQ(restored.exitCode, 1);
+  EXPECT_NE(restored.err.find("is kept under an old container passphrase"), std::string::npos)
+      << restored.err;
+  auto moved = before_;
+  moved.erase("backups/" + backup.name.toStdString());
+  EXPECT_TRUE(Texts(kNew) == moved);
+}
+
 }  // namespace

@@ -94,6 +94,14 @@ TEST_F(TKeyringTest, WithoutTheItemTheDefaultStays) {
   EXPECT_TRUE(ContainerPassphrase() == *defaultPassphrase_);
 }
 
+// What rekey --store-in-keyring asks before it moves a file; asking stores nothing.
+TEST_F(TKeyringTest, AnUnlockedKeyringCanStoreAndAskingStoresNothing) {
+  QString error;
+  EXPECT_TRUE(KeyringCanStore(error)) << error.toStdString();
+  std::string found;
+  EXPECT_FALSE(ReadKeyringPassphrase(found));
+}
+
 TEST_F(TKeyringTest, AStoredPassphraseIsFoundAndReplacedByTheNextOne) {
   for (const std::string passphrase : {"first stored passphrase", "second, with ünïcode"}) {
     QString error;

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -13,11 +15,25 @@
 #include "state/Rekey.h"
 #include "storage/QuillmarkFileAccessU.h"
 #include "storage/ReplacingWrites.h"
+#include "tests/support/Files.h"
 
 namespace {
 
 const std::string kOld = "the old container passphrase";
 const std::string kNew = "a new one, quite different";
+constexpr uid_t kNobody = 65534;
+
+// root and everything beneath it made over to nobody.
+void GiveToNobody(const QString& root) {
+  QStringList paths{root};
+  QDirIterator entries(root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                       QDirIterator::Subdirectories);
+  while (entries.hasNext()) paths << entries.next();
+  for (const QString& path : paths) {
+    ASSERT_EQ(lchown(QFile::encodeName(path).constData(), kNobody, kNobody), 0)
+        << path.toStdString();
+  }
+}
 
 // A data folder with a directory, two safes, a legacy-looking safe text and backups.
 class TRekeyTest : public ::testing::Test {
@@ -87,6 +103,21 @@ class TRekeyTest : public ::testing::Test {
     int status = 0;
     waitpid(child, &status, 0);
     return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+  }
+
+  // The copies a rekey stages, in the folder and its backups.
+  QStringList StagedCopies() const {
+    QStringList copies;
+    for (const QString& folder : {folder_.path(), folder_.filePath("backups")}) {
+      copies += QDir(folder).entryList({"*.rekey"}, QDir::Files | QDir::Hidden);
+    }
+    return copies;
+  }
+
+  mode_t ModeOf(const QString& name) const {
+    struct stat info {};
+    EXPECT_EQ(stat(Name(name).c_str(), &info), 0) << name.toStdString();
+    return info.st_mode & 07777;
   }
 
   QTemporaryDir folder_;
@@ -169,6 +200,107 @@ TEST_F(TRekeyTest, AFileThatReadsUnderNeitherPassphraseChangesNothing) {
   EXPECT_TRUE(result.message.contains("QMK00009.DAT"));
   EXPECT_TRUE(Texts(kOld) == before_);
   EXPECT_FALSE(RekeyUnfinished(folder_.path()));
+}
+
+// A rekey that cannot make one of its copies gives up before it replaces anything, and
+// leaves nothing that would keep the window or a writing command out.
+TEST_F(TRekeyTest, AFailureBeforeTheFirstReplacementLeavesNoJournalAndNoCopy) {
+  // A folder where the copy of the second safe's file goes: the copies before it are made.
+  ASSERT_TRUE(QDir(folder_.path()).mkdir("QMK00002.DAT.rekey"));
+  const TRekeyResult result = RekeyTo(kNew);
+  EXPECT_FALSE(result.ok);
+  EXPECT_TRUE(result.message.startsWith("Nothing was changed: QMK00002.DAT"))
+      << result.message.toStdString();
+  EXPECT_TRUE(Texts(kOld) == before_);
+  EXPECT_FALSE(RekeyUnfinished(folder_.path()));
+  EXPECT_EQ(StagedCopies().join(' ').toStdString(), "");
+  EXPECT_TRUE(TDataFolder(folder_.path(), 10).WriteAccounts("QMK00001.DAT", {}).ok);
+}
+
+TEST_F(TRekeyTest, AFailureAfterTheFirstReplacementSaysTheFilesAreUnderTheNewPassphrase) {
+  const TRekeyResult failed =
+      TDataFolder(folder_.path(), 10, TUnfinishedRekey::Finish).Rekey(kNew, [](QString& error) {
+        error = QStringLiteral("The passphrase was not stored in the keyring: gone.");
+        return false;
+      });
+  EXPECT_FALSE(failed.ok);
+  for (const char* said :
+       {"The passphrase was not stored in the keyring: gone. Every file is under the new "
+        "container passphrase now.",
+        "Run \"quillmark-cli rekey\" again and give the same new passphrase to finish.",
+        "QUILLMARK_PASSPHRASE", "rekey --store-in-keyring"}) {
+    EXPECT_TRUE(failed.message.contains(said)) << said << "\n" << failed.message.toStdString();
+  }
+  EXPECT_TRUE(Texts(kNew) == before_);
+  EXPECT_TRUE(RekeyUnfinished(folder_.path()));
+  ASSERT_TRUE(RekeyTo(kNew).ok);
+  EXPECT_FALSE(RekeyUnfinished(folder_.path()));
+}
+
+// The text stays the same, and so does who may read or change the file.
+TEST_F(TRekeyTest, EachFileKeepsItsMode) {
+  const QString backup = "backups/" + ListBackups(folder_.path(), "QMK00001.DAT")[0].name;
+  const std::map<QString, mode_t> modes = {
+      {"QMK00001.DAT", 0400}, {"QMK00002.DAT", 0640}, {"QMKSAFES.DAT", 0600}, {backup, 0400}};
+  for (const auto& [name, mode] : modes) ASSERT_EQ(chmod(Name(name).c_str(), mode), 0);
+  const TRekeyResult result = RekeyTo(kNew);
+  ASSERT_TRUE(result.ok) << result.message.toStdString();
+  EXPECT_TRUE(Texts(kNew) == before_);
+  for (const auto& [name, mode] : modes) EXPECT_EQ(ModeOf(name), mode) << name.toStdString();
+}
+
+// A backup under a third passphrase, or one the rekey may not read, cannot be moved: it
+// is marked as kept under an old passphrase, and everything else moves.
+TEST_F(TRekeyTest, ABackupThatCannotBeMovedIsMarkedAndEverythingElseMoves) {
+  enum class TCase { OtherPassphrase, MayNotRead };
+  const std::pair<TCase, QString> cases[] = {{TCase::OtherPassphrase, "QMK00002.DAT"},
+                                             {TCase::MayNotRead, "QMK00001.DAT"}};
+  for (const auto& [kind, dataFile] : cases) {
+    SCOPED_TRACE(kind == TCase::OtherPassphrase ? "under another passphrase" : "may not read");
+    const std::vector<TBackup> backups = ListBackups(folder_.path(), dataFile);
+    ASSERT_EQ(backups.size(), 1u);
+    const TBackup backup = backups[0];
+    const QString path = backup.path;
+    if (kind == TCase::OtherPassphrase) {
+      EncryptToFile("old|style\n", path.toStdString(), "a third passphrase");
+    }
+    const QByteArray bytes = ReadFileBytes(path);
+    std::map<QString, std::vector<std::string>> moving = before_;
+    moving.erase("backups/" + backup.name);
+    ASSERT_EQ(chmod(QFile::encodeName(path).constData(), 0), 0);
+
+    // Root may read anything: there the rekey runs as nobody, on a folder made over to it.
+    QTemporaryDir runtime;
+    const bool asNobody = kind == TCase::MayNotRead && geteuid() == 0;
+    if (asNobody) {
+      for (const QString& root : {folder_.path(), runtime.path()}) GiveToNobody(root);
+      ASSERT_EQ(chown(QFile::encodeName(path).constData(), 0, 0), 0);
+    }
+    const pid_t child = fork();
+    if (child == 0) {
+      setenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()).constData(), 1);
+      if (asNobody && (setgid(kNobody) != 0 || setuid(kNobody) != 0)) _exit(3);
+      const TRekeyResult result = RekeyTo(kNew);
+      const QStringList marked{"backups/" + backup.name + ".old-passphrase"};
+      _exit(result.ok && result.markedBackups == marked ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+
+    EXPECT_TRUE(Texts(kNew) == moving);
+    EXPECT_FALSE(RekeyUnfinished(folder_.path()));
+    EXPECT_FALSE(QFileInfo::exists(path));
+    EXPECT_TRUE(ReadFileBytes(path + ".old-passphrase") == bytes) << "the marked backup changed";
+    EXPECT_EQ(ListMarkedBackups(folder_.path()), QStringList{backup.name + ".old-passphrase"});
+
+    // Back to the start for the next case.
+    QFile::remove(path + ".old-passphrase");
+    SetContainerPassphrase(kNew);
+    ASSERT_TRUE(RekeyTo(kOld).ok);
+    SetContainerPassphrase(kOld);
+    before_ = Texts(kOld);
+  }
 }
 
 }  // namespace
