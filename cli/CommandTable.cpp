@@ -4,6 +4,7 @@
 #include "cli/CheckCommand.h"
 #include "cli/ClipCommand.h"
 #include "cli/ExportCommand.h"
+#include "cli/GenerateCommand.h"
 #include "cli/ImportCommand.h"
 #include "cli/ListCommand.h"
 #include "cli/RekeyCommand.h"
@@ -13,8 +14,9 @@
 
 const std::vector<TCommand>& CommandTable() {
   static const std::vector<TCommand> table = {
-      ListCommand(),   ShowCommand(),  SearchCommand(),  ClipCommand(),    ExportCommand(),
-      ImportCommand(), CheckCommand(), BackupsCommand(), RestoreCommand(), RekeyCommand(),
+      ListCommand(),    ShowCommand(),   SearchCommand(),   ClipCommand(),
+      ExportCommand(),  ImportCommand(), CheckCommand(),    BackupsCommand(),
+      RestoreCommand(), RekeyCommand(),  GenerateCommand(),
   };
   return table;
 }

@@ -75,5 +75,7 @@ struct TCommand {
   bool needsClipboard = false;  // runs with a GUI application for the desktop's clipboard
   TCommandHandler run;
   TArgumentCheck checkArguments = nullptr;  // optional
+  // false: runs where it was started, without a data folder or the container passphrase.
+  bool usesDataFolder = true;
 };
 inline constexpr std::size_t kAnyNumber = static_cast<std::size_t>(-1);

@@ -58,6 +58,10 @@ std::unique_ptr<QCoreApplication> MakeApplication(const TCommand& command, char*
 }
 
 int RunInDataFolder(const TCommandLine& line) {
+  if (!line.command->usesDataFolder) {
+    TCliContext context{QString(), QDir::currentPath()};
+    return line.command->run(context, line.arguments);
+  }
   TCliContext context{ChosenDataFolder(line.dataFolder), QDir::currentPath()};
   EnterDataFolder(context.dataFolder);
   // Taken out of the environment before anything else runs; else from the desktop's keyring.
