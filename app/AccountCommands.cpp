@@ -7,6 +7,7 @@
 
 #include "app/MainWindow.h"
 #include "app/SafeLock.h"
+#include "app/StatusLine.h"
 #include "desktop/ClipboardClearer.h"
 #include "desktop/ShellOpen.h"
 #include "dialogs/AccountDialog.h"
@@ -44,28 +45,42 @@ bool TfrmSafes::RefuseWhenOpenedSafeProtected(const char* refusal) const {
   return true;
 }
 
-void TfrmSafes::ShowAccountDialog(bool editMode) {
+bool TfrmSafes::ShowAccountDialog(bool editMode) {
   EditAccountMode = editMode;
-  if (frmAddAccount != nullptr) frmAddAccount->exec();
+  return frmAddAccount != nullptr && frmAddAccount->exec() == QDialog::Accepted;
+}
+
+void TfrmSafes::TellAccountChange(const char* change, const TWriteResult& written) {
+  lblStatus->Show(QLatin1String(change) + QStringLiteral(". ") + WrittenText(written));
 }
 
 void TfrmSafes::btnAddAccountClick() {
   if (RefuseWhenOpenedSafeProtected("No account can be added to it now.")) return;
-  if (SafeLock->CancelledDuring([this] { ShowAccountDialog(false); })) return;
-  Stored(StoreAccounts(OpenedSafeFileName()));
+  const std::size_t before = AccountList.size();
+  bool stored = false;
+  if (SafeLock->CancelledDuring([&] { stored = ShowAccountDialog(false); })) return;
+  const bool added = stored && AccountList.size() > before;
+  const TWriteResult written = StoreAccounts(OpenedSafeFileName());
+  Stored(written);
   ShowOpenedSafeInfo();
+  // The new account, the last entry, is selected and its details shown.
+  if (added) SelectAccountEntry(AccountList.size() - 1);
   strgrdOpenedSafeClick();
+  if (added) TellAccountChange("Account added", written);
 }
 
 void TfrmSafes::btnEditAccountClick() {
   if (RefuseWhenOpenedSafeProtected("Its accounts cannot be edited now.")) return;
   const auto edited = SelectedAccountIndex();
   if (!edited) return;
-  if (SafeLock->CancelledDuring([this] { ShowAccountDialog(true); })) return;
-  Stored(StoreAccounts(OpenedSafeFileName()));
+  bool stored = false;
+  if (SafeLock->CancelledDuring([&] { stored = ShowAccountDialog(true); })) return;
+  const TWriteResult written = StoreAccounts(OpenedSafeFileName());
+  Stored(written);
   ShowOpenedSafeInfo();
   SelectAccountEntry(*edited);
   strgrdOpenedSafeClick();
+  if (stored) TellAccountChange("Account changed", written);
 }
 
 void TfrmSafes::btnRemoveAccountClick() {
@@ -76,15 +91,19 @@ void TfrmSafes::btnRemoveAccountClick() {
   AccountList.erase(AccountList.begin() + static_cast<std::ptrdiff_t>(*removed));
   ShowOpenedSafeInfo();
   strgrdOpenedSafeClick();
-  Stored(StoreAccounts(OpenedSafeFileName()));
+  const TWriteResult written = StoreAccounts(OpenedSafeFileName());
+  Stored(written);
+  TellAccountChange("Account removed", written);
 }
 
 void TfrmSafes::btnCopyUserIdClick() {
   clipboard_->Copy(edtUserId->text(), settings_.ClearClipboardSeconds);
+  lblStatus->ShowCopied(QStringLiteral("User id"), clipboard_->Deadline());
 }
 
 void TfrmSafes::btnCopyPasswordClick() {
   clipboard_->Copy(edtPassword->text(), settings_.ClearClipboardSeconds);
+  lblStatus->ShowCopied(QStringLiteral("Password"), clipboard_->Deadline());
 }
 
 void TfrmSafes::chkbxSortedClick() {

@@ -14,6 +14,7 @@
 
 #include "app/MainWindow.h"
 #include "app/SafeLock.h"
+#include "app/StatusLine.h"
 #include "desktop/ClipboardClearer.h"
 #include "desktop/ShellOpen.h"
 #include "platform/AnsiText.h"
@@ -89,7 +90,7 @@ void TfrmSafes::FormCreate() {
   actShowPassword->SetMasking(settings_.HidePasswords);
   clipboard_ = new TClipboardClearer(this);
   SafeLock = new TSafeLock(settings_, this);
-  ConnectCommand(SafeLock, &TSafeLock::LockDue, this, &TfrmSafes::btnCloseSafeClick,
+  ConnectCommand(SafeLock, &TSafeLock::LockDue, this, &TfrmSafes::LockSafe,
                  &TfrmSafes::RedrawFromState);
   auto* pollTimer = new QTimer(this);
   pollTimer->setInterval(kPollMs);
@@ -114,7 +115,8 @@ void TfrmSafes::PlacePanel(QWidget* panel) const {
   FrameWidth = GetSystemMetrics(SM_CXFRAME, this);
   CaptionHeight = GetSystemMetrics(SM_CYCAPTION, this) + GetSystemMetrics(SM_CYFRAME, this);
   const QSize outer = OuterSize();
-  panel->setGeometry(0, 0, outer.width(), outer.height() - (CaptionHeight + FrameWidth));
+  panel->setGeometry(0, 0, outer.width(),
+                     outer.height() - (CaptionHeight + FrameWidth) - StatusLineHeight);
 }
 
 void TfrmSafes::ReadSafesAtStart() {
@@ -266,7 +268,11 @@ void TfrmSafes::SelectAccountEntry(std::size_t entry) {
 }
 
 void TfrmSafes::Poll() {
-  clipboard_->Poll();
+  if (const QString cleared = ClearingText(clipboard_->Poll()); !cleared.isEmpty()) {
+    lblStatus->Show(cleared);
+  } else {
+    lblStatus->Poll();
+  }
   SafeLock->Poll();
 }
 

@@ -34,6 +34,7 @@ class TPasswordReveal;
 class TQmk_blowfish;
 class TSafeLock;
 class TShape;
+class TStatusLine;
 class TStringGrid;
 
 class TfrmSafes : public QWidget, public TComponent, public TSelectionSource {
@@ -85,6 +86,9 @@ class TfrmSafes : public QWidget, public TComponent, public TSelectionSource {
   QCheckBox* chkbxOnTop;
   QCheckBox* chkbxSorted;
   QToolButton* btnReport;
+
+  // Below both panels: what the program just did, never a secret.
+  TStatusLine* lblStatus;
 
   // Keyed by every container write while the window exists.
   TQmk_blowfish* Qmk_blowfish;
@@ -141,6 +145,7 @@ class TfrmSafes : public QWidget, public TComponent, public TSelectionSource {
   void FormClose();
   void BuildSafesPanel();
   void BuildOpenedSafePanel();
+  void BuildStatusLine();
   void PlacePanel(QWidget* panel) const;
   void ReadSafesAtStart();
   void ConnectCommands();
@@ -154,7 +159,12 @@ class TfrmSafes : public QWidget, public TComponent, public TSelectionSource {
   bool RefuseWhenOpenedSafeProtected(const char* refusal) const;
   void SlideSafeListAway();
   void SlideSafeListBack();
-  void ShowAccountDialog(bool editMode);
+  // Closes the safe because the safe lock says so, and tells why.
+  void LockSafe();
+  // Shows the account dialog; true when it stored the account.
+  bool ShowAccountDialog(bool editMode);
+  // Tells in the status line what changed and whether the safe was written.
+  void TellAccountChange(const char* change, const TWriteResult& written);
   // Fills the account grid with the rows accountRows_ names.
   void ListAccountRows();
   void ShowEmptySafeDetails();

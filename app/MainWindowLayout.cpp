@@ -11,6 +11,7 @@
 #include <QToolButton>
 
 #include "app/MainWindow.h"
+#include "app/StatusLine.h"
 #include "crypto/Blowfish.h"
 #include "platform/AnsiText.h"
 #include "widgets/Anchors.h"
@@ -41,7 +42,7 @@ TfrmSafes::TfrmSafes(QWidget* parent) : QWidget(parent), TComponent(nullptr) {
   Qmk_blowfish = new TQmk_blowfish(this);
   SetSharedCipher(Qmk_blowfish);
 
-  SetUpWindow(this, TWindowFrame::Main, 10, QSize(579, 295));
+  SetUpWindow(this, TWindowFrame::Main, 10, QSize(579, 295 + StatusLineHeight));
   setWindowTitle(QStringLiteral("Quillmark - by Orvanto"));
   QIcon icon(QStringLiteral(":/pictures/quillmark.png"));
   icon.addFile(QStringLiteral(":/pictures/quillmark64.png"));
@@ -50,6 +51,7 @@ TfrmSafes::TfrmSafes(QWidget* parent) : QWidget(parent), TComponent(nullptr) {
   // The opened-safe panel first, so that the safe list panel lies above it.
   BuildOpenedSafePanel();
   BuildSafesPanel();
+  BuildStatusLine();
   ConnectCommands();
   FormCreate();
 
@@ -182,6 +184,13 @@ void TfrmSafes::BuildOpenedSafePanel() {
   setTabOrder(strgrdOpenedSafe, mNotes);
   setTabOrder(mNotes, chkbxOnTop);
   setTabOrder(chkbxOnTop, chkbxSorted);
+}
+
+void TfrmSafes::BuildStatusLine() {
+  // Below the panels, which keep their size: the window is taller by the line's height.
+  lblStatus = new TStatusLine(this);
+  lblStatus->setFont(PixelFont(12));
+  Place(lblStatus, QRect(0, 295, 579, StatusLineHeight), akLeft | akRight | akBottom);
 }
 
 void TfrmSafes::ConnectCommands() {

@@ -1,9 +1,10 @@
 #pragma once
 
 // Every name of the program's own vocabulary: the application's state, the
-// settings, the main window and the windows it opens.
+// settings, the main window, its status line and the windows it opens.
 
 #include "app/MainWindow.h"
+#include "app/StatusLine.h"
 #include "dialogs/AccountDialog.h"
 #include "dialogs/PasswordDialog.h"
 #include "dialogs/SafeDialog.h"

@@ -7,6 +7,7 @@
 
 #include "app/MainWindow.h"
 #include "app/SafeLock.h"
+#include "app/StatusLine.h"
 #include "desktop/ClipboardClearer.h"
 #include "dialogs/PasswordDialog.h"
 #include "dialogs/SafeDialog.h"
@@ -86,6 +87,8 @@ void TfrmSafes::btnOpenSafeClick() {
   ReadOpenedSafe(safe.FileName);
   ShowOpenedSafeInfo();
   strgrdOpenedSafeClick();
+  // What was said of the safe last closed is over.
+  lblStatus->Show(QString());
 }
 
 void TfrmSafes::SlideSafeListAway() {
@@ -119,6 +122,8 @@ void TfrmSafes::ReadOpenedSafe(const std::string& fileName, bool tellFailure) {
 }
 
 void TfrmSafes::btnCloseSafeClick() {
+  // No dialog, and no report with its passwords, outlives the safe; none stores anything.
+  SafeLock->CancelDialogs();
   SlideSafeListBack();
   pnlOpenedSafe->setEnabled(false);
   CloseOpenedSafe();
@@ -126,7 +131,14 @@ void TfrmSafes::btnCloseSafeClick() {
   WipeAccounts(AccountList);
   ShowOpenedSafeInfo();
   ShowEmptySafeDetails();
-  clipboard_->ClearIfOurs();
+  const bool cleared = clipboard_->ClearIfOurs() == TClearing::Cleared;
+  lblStatus->Show(cleared ? QStringLiteral("Safe closed; clipboard cleared")
+                          : QStringLiteral("Safe closed"));
+}
+
+void TfrmSafes::LockSafe() {
+  btnCloseSafeClick();
+  lblStatus->Show(LockedText(SafeLock->Cause(), SafeLock->LockIdleSeconds()));
 }
 
 void TfrmSafes::SlideSafeListBack() {

@@ -68,9 +68,13 @@ void TClipboardClearer::Copy(const QString& text, int seconds) {
   deadline_ = seconds > 0 ? ClockNow() + qint64{seconds} * 1000 : -1;
 }
 
-void TClipboardClearer::ClearIfOurs() {
-  if (!Waiting() || QGuiApplication::instance() == nullptr) return Forget();
-  if (ClipboardIsOurs()) {
+TClearing TClipboardClearer::ClearIfOurs() {
+  if (!Waiting() || QGuiApplication::instance() == nullptr) {
+    Forget();
+    return TClearing::Nothing;
+  }
+  const bool ours = ClipboardIsOurs();
+  if (ours) {
     QGuiApplication::clipboard()->clear(QClipboard::Clipboard);
     // A Wayland session may not let an unfocused window clear the clipboard.
     if (OnWayland() && ClipboardIsOurs()) {
@@ -78,10 +82,12 @@ void TClipboardClearer::ClearIfOurs() {
     }
   }
   Forget();
+  return ours ? TClearing::Cleared : TClearing::LeftAlone;
 }
 
-void TClipboardClearer::Poll() {
-  if (Waiting() && deadline_ >= 0 && ClockNow() >= deadline_) ClearIfOurs();
+TClearing TClipboardClearer::Poll() {
+  if (Waiting() && deadline_ >= 0 && ClockNow() >= deadline_) return ClearIfOurs();
+  return TClearing::Nothing;
 }
 
 bool TClipboardClearer::ClipboardIsOurs() const {

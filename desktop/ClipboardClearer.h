@@ -9,6 +9,10 @@
 #include <QObject>
 #include <QString>
 
+// What a clearing did: nothing was waiting (or its time has not come), the clipboard was
+// cleared, or it was left alone because it holds another text now.
+enum class TClearing { Nothing, Cleared, LeftAlone };
+
 class TClipboardClearer : public QObject {
   Q_OBJECT
 
@@ -20,11 +24,13 @@ class TClipboardClearer : public QObject {
   // Puts text on the clipboard as a secret; clears it after seconds (0: only on ClearIfOurs).
   void Copy(const QString& text, int seconds);
   // Clears the clipboard now if it still holds what Copy put there.
-  void ClearIfOurs();
+  TClearing ClearIfOurs();
   // Clears the clipboard when its time has come; its owner's poll timer calls it.
-  void Poll();
+  TClearing Poll();
   // Whether a copy is still waiting to be cleared.
   bool Waiting() const { return !hash_.isEmpty(); }
+  // ClockNow() when the waiting copy is cleared; -1 when it is cleared only by ClearIfOurs.
+  qint64 Deadline() const { return deadline_; }
 
  signals:
   // The copy waits no more: the clipboard was cleared, or it held something else by then.

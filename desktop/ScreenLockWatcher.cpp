@@ -33,7 +33,7 @@ TScreenLockWatcher::TScreenLockWatcher(std::unique_ptr<TLoginManager> login, QOb
     : QObject(parent), login_(std::move(login)) {
   if (login_) {
     connect(login_.get(), &TLoginManager::SessionLocked, this, &TScreenLockWatcher::Locking);
-    connect(login_.get(), &TLoginManager::AboutToSleep, this, &TScreenLockWatcher::Locking);
+    connect(login_.get(), &TLoginManager::AboutToSleep, this, &TScreenLockWatcher::Sleeping);
   }
   if (!SessionBusPresent()) return;
   QDBusConnection bus = QDBusConnection::sessionBus();

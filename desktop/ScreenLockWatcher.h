@@ -18,7 +18,10 @@ class TScreenLockWatcher : public QObject {
   ~TScreenLockWatcher() override;
 
  signals:
+  // The screen locks (the session is locked or a screen saver starts).
   void Locking();
+  // The machine is about to sleep.
+  void Sleeping();
 
  private slots:
   void OnActiveChanged(bool active);

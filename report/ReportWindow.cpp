@@ -2,7 +2,9 @@
 
 #include <QCheckBox>
 #include <QDate>
+#include <QDir>
 #include <QFont>
+#include <QHideEvent>
 #include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
@@ -10,6 +12,7 @@
 #include <QPrinterInfo>
 #include <QPushButton>
 #include <QShowEvent>
+#include <QStandardPaths>
 #include <QTextCursor>
 #include <QTextEdit>
 
@@ -21,6 +24,7 @@
 #include "widgets/Anchors.h"
 #include "widgets/Commands.h"
 #include "widgets/DialogLayout.h"
+#include "widgets/FileDialogs.h"
 #include "widgets/MessageBoxes.h"
 #include "widgets/WindowSetUp.h"
 
@@ -53,6 +57,21 @@ QPushButton* MakeButton(QWidget* parent, const char* caption, const QIcon& icon,
   button->setGeometry(geometry);
   button->setAutoDefault(false);
   return button;
+}
+
+// "<safe name>.pdf" in the user's documents folder, else in the home folder; a character
+// that no file name may hold becomes "-".
+QString ProposedPdfPath(const QString& safeName) {
+  QString name = TrimText(safeName);
+  for (QChar& c : name) {
+    if (c == QLatin1Char('/') || c.unicode() < 32) c = QLatin1Char('-');
+  }
+  if (name.isEmpty() || name.startsWith(QLatin1Char('.')))
+    name.prepend(QStringLiteral("Quillmark report"));
+  const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  const QDir folder(!documents.isEmpty() && QDir(documents).exists() ? documents
+                                                                     : QDir::homePath());
+  return folder.filePath(name + QStringLiteral(".pdf"));
 }
 
 }  // namespace
@@ -114,6 +133,12 @@ void TfrmReport::showEvent(QShowEvent* event) {
   if (!event->spontaneous()) FormShow();
 }
 
+void TfrmReport::hideEvent(QHideEvent* event) {
+  QDialog::hideEvent(event);
+  // Minimized by the user it stays as it is; closed, it keeps no password in memory.
+  if (!event->spontaneous()) reReport->clear();
+}
+
 void TfrmReport::FormShow() {
   chkbxPrintPassword->setChecked(PrintPasswordSetting);
   const auto& opened = OpenedSafe();
@@ -131,11 +156,34 @@ void TfrmReport::chkbxPrintPasswordClick() {
 void TfrmReport::btnPrintClick() {
   const QPrinterInfo defaultPrinter = QPrinterInfo::defaultPrinter();
   if (defaultPrinter.isNull()) {
-    ShowErrorBox(QStringLiteral("No printer is installed, so the report cannot be printed."));
+    OfferPdf();
     return;
   }
   QPrinter printer(defaultPrinter, QPrinter::HighResolution);
   PrintReportOn(printer);
+}
+
+void TfrmReport::OfferPdf() {
+  QString offer = QStringLiteral("No printer is installed. Save the report as a PDF file instead?");
+  if (chkbxPrintPassword->isChecked()) {
+    offer += QStringLiteral(
+        "\n\nThe file will hold the password of every account, readable by anyone who gets "
+        "the file: keep it where nobody else can read it, and delete it once it is printed.");
+  }
+  if (!ConfirmBox(offer)) return;
+  const auto& opened = OpenedSafe();
+  const QString fileName =
+      AskSaveFileName(QStringLiteral("Save the report as a PDF file"),
+                      ProposedPdfPath(opened ? AnsiToQString(opened->SafeName) : QString()),
+                      QStringLiteral("PDF files (*.pdf)"), QStringLiteral("pdf"));
+  if (fileName.isEmpty()) return;
+  QString why;
+  if (!SaveReportAsPdf(*reReport->document(), fileName, &why)) {
+    ShowErrorBox(QStringLiteral("The report could not be saved as ") + fileName +
+                 QStringLiteral(": ") + why + QLatin1Char('.'));
+    return;
+  }
+  ShowInformationBox(QStringLiteral("The report is saved as ") + fileName + QLatin1Char('.'));
 }
 
 void TfrmReport::btnCloseReportClick() {

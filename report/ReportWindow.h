@@ -3,6 +3,7 @@
 #include <QDialog>
 
 class QCheckBox;
+class QHideEvent;
 class QPrinter;
 class QPushButton;
 class QShowEvent;
@@ -33,7 +34,11 @@ class TfrmReport : public QDialog {
 
  protected:
   void showEvent(QShowEvent* event) override;
+  // The program hides it (Close report, a lock): what it showed goes with it.
+  void hideEvent(QHideEvent* event) override;
 
  private:
   void FormShow();
+  // Without a printer: offers to save the report as a PDF file instead.
+  void OfferPdf();
 };

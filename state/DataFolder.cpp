@@ -72,23 +72,35 @@ std::optional<std::string> TDataFolder::Refusal(const std::string& fileName, boo
   return std::nullopt;
 }
 
-void TDataFolder::BeforeReplacing(const std::string& path) const {
-  if (keepBackups_ > 0)
-    KeepBackup(QFile::decodeName(QByteArray::fromStdString(path)), keepBackups_);
+bool TDataFolder::BeforeReplacing(const std::string& path) const {
+  if (keepBackups_ <= 0) return false;
+  KeepBackup(QFile::decodeName(QByteArray::fromStdString(path)), keepBackups_);
+  return true;
+}
+
+TWriteResult TDataFolder::KeepingBackup(
+    const std::function<TWriteResult(const TBeforeReplace&)>& write) const {
+  bool kept = false;
+  TWriteResult result =
+      write([this, &kept](const std::string& path) { kept = BeforeReplacing(path); });
+  result.backupKept = result.ok && kept;
+  return result;
 }
 
 TWriteResult TDataFolder::WriteSafes(const QUILLMARKSARRAY& safes) {
   if (const auto refusal = Refusal(SafesFileName, true)) return Refused(*refusal);
-  return WriteSafesFileResult(PathOf(SafesFileName), safes,
-                              [this](const std::string& path) { BeforeReplacing(path); });
+  return KeepingBackup([&](const TBeforeReplace& beforeReplace) {
+    return WriteSafesFileResult(PathOf(SafesFileName), safes, beforeReplace);
+  });
 }
 
 TWriteResult TDataFolder::WriteAccounts(const std::string& fileName,
                                         const SAFEINFOARRAY& accounts) {
   const std::string name = TrimText(fileName);
   if (const auto refusal = Refusal(name, false)) return Refused(*refusal);
-  return WriteSafeFileResult(PathOf(name), accounts,
-                             [this](const std::string& path) { BeforeReplacing(path); });
+  return KeepingBackup([&](const TBeforeReplace& beforeReplace) {
+    return WriteSafeFileResult(PathOf(name), accounts, beforeReplace);
+  });
 }
 
 TWriteResult TDataFolder::RemoveSafeFile(const std::string& fileName,
@@ -99,7 +111,9 @@ TWriteResult TDataFolder::RemoveSafeFile(const std::string& fileName,
   }
   if (!IsUsableSafeFileName(name)) return {};
   if (const auto refusal = Refusal(name, false)) return Refused(*refusal);
-  return RemoveDataFile(PathOf(name), [this](const std::string& path) { BeforeReplacing(path); });
+  return KeepingBackup([&](const TBeforeReplace& beforeReplace) {
+    return RemoveDataFile(PathOf(name), beforeReplace);
+  });
 }
 
 TRestoreResult TDataFolder::Restore(const TBackup& backup) {

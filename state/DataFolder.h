@@ -93,8 +93,11 @@ class TDataFolder {
   // Why the directory (directory set) or that safe's file may not be written now.
   std::optional<std::string> Refusal(const std::string& fileName, bool directory) const;
   // Every write replaces a file through this: the place where what is on disk is
-  // weighed before it goes. Keeps the backup.
-  void BeforeReplacing(const std::string& path) const;
+  // weighed before it goes. Keeps the backup; true when one was kept.
+  bool BeforeReplacing(const std::string& path) const;
+  // Runs write with BeforeReplacing as its action before a file is replaced; its result
+  // says whether that kept a backup.
+  TWriteResult KeepingBackup(const std::function<TWriteResult(const TBeforeReplace&)>& write) const;
 
   QString folder_;
   QString canonicalFolder_;

@@ -26,6 +26,7 @@ struct TReadResult {
 
 struct TWriteResult {
   bool ok = true;
-  std::string message;  // why the write failed; names the file
-  bool opened = true;   // false: the target could not even be opened, nothing was written
+  std::string message;      // why the write failed; names the file
+  bool opened = true;       // false: the target could not even be opened, nothing was written
+  bool backupKept = false;  // the version it replaced or deleted is kept as a backup
 };

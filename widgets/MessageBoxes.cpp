@@ -4,6 +4,8 @@
 #include <QMessageBox>
 #include <QWidget>
 
+#include "widgets/OwnerWindow.h"
+
 namespace {
 
 TMsgResponder& Responder() {
@@ -11,26 +13,8 @@ TMsgResponder& Responder() {
   return responder;
 }
 
-// The window a box belongs to: the modal dialog or the window in use, else the program's
-// visible window (a stay-on-top one first). A box without one would open as a window of
-// its own, which a stay-on-top main window covers.
-QWidget* OwnerWindow() {
-  if (QWidget* modal = QApplication::activeModalWidget()) return modal;
-  if (QWidget* active = QApplication::activeWindow()) return active;
-  QWidget* owner = nullptr;
-  for (QWidget* window : QApplication::topLevelWidgets()) {
-    if (!window->isVisible() || !window->isWindow() || window->windowType() == Qt::Popup ||
-        window->windowType() == Qt::ToolTip) {
-      continue;
-    }
-    if (window->windowFlags().testFlag(Qt::WindowStaysOnTopHint)) return window;
-    if (owner == nullptr) owner = window;
-  }
-  return owner;
-}
-
 TMsgAnswer ShowRealBox(TMsgKind kind, const QString& text) {
-  QWidget* owner = OwnerWindow();
+  QWidget* owner = DialogOwnerWindow();
   QMessageBox box(owner);
   box.setWindowTitle(QCoreApplication::applicationName());
   box.setText(QString(text).remove(QLatin1Char('\r')));

@@ -86,8 +86,9 @@ TEST_F(TAccountsTest, AddingStoresTheAccountAsTypedAndWritesTheWholeSafe) {
   EXPECT_EQ(SafeFileLines(kFile), ExpectedSafeFileLines({kBank, stored}));
 
   EXPECT_EQ(GridNames(), QStringList({QStringLiteral("Bank"), QStringLiteral(" Mail ")}));
-  EXPECT_EQ(frmSafes->strgrdOpenedSafe->Row(), 1);
-  ExpectDetailsShow(kBank);
+  // The new account is selected and shown.
+  EXPECT_EQ(frmSafes->strgrdOpenedSafe->Row(), 2);
+  ExpectDetailsShow(stored);
   EXPECT_TRUE(frmSafes->btnEditAccount->isEnabled());
   EXPECT_TRUE(frmSafes->btnRemoveAccount->isEnabled());
 }

@@ -85,10 +85,12 @@ TEST_F(TAccountsTest, TheWholeAccountWorkEndToEnd) {
     Click(w.btnAddAccount);
   }
   ASSERT_EQ(GridNames(), QStringList({"Zeta", "alpha", "Middle"}));
+  EXPECT_EQ(w.strgrdOpenedSafe->Row(), 3) << "the account added last is selected";
+  EXPECT_EQ(w.edtUserId->text(), QStringLiteral("mid"));
 
   // Edit the second: a new name and password.
   w.strgrdOpenedSafe->setFocus();
-  QTest::keyClick(w.strgrdOpenedSafe, Qt::Key_Down);  // the user moves to row 2
+  QTest::keyClick(w.strgrdOpenedSafe, Qt::Key_Up);  // the user moves to row 2
   ASSERT_EQ(w.strgrdOpenedSafe->Row(), 2);
   EXPECT_EQ(w.edtUserId->text(), QStringLiteral("al"));
   WhenShown(frmAddAccount, [] {

@@ -180,8 +180,9 @@ TEST_F(TAppTest, TheWindowHasItsCaptionSizeAndButtons) {
   StartAndShow();
   TfrmSafes& w = *frmSafes;
   EXPECT_EQ(w.windowTitle(), QStringLiteral("Quillmark - by Orvanto"));
-  EXPECT_EQ(w.size(), QSize(579, 295));
-  EXPECT_EQ(w.OuterSize(), QSize(587, 322));
+  // The panels keep their size; the status line below them makes the window taller.
+  EXPECT_EQ(w.size(), QSize(579, 295 + StatusLineHeight));
+  EXPECT_EQ(w.OuterSize(), QSize(587, 322 + StatusLineHeight));
   EXPECT_TRUE(w.windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
   EXPECT_FALSE(w.windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
   EXPECT_FALSE(w.windowIcon().isNull());
@@ -190,6 +191,9 @@ TEST_F(TAppTest, TheWindowHasItsCaptionSizeAndButtons) {
   EXPECT_EQ(CaptionHeight, 23);
   EXPECT_EQ(w.pnlSafes->geometry(), QRect(0, 0, 587, 295));
   EXPECT_EQ(w.pnlOpenedSafe->geometry(), QRect(0, 0, 587, 295));
+  EXPECT_EQ(w.lblStatus->geometry(), QRect(0, 295, 579, StatusLineHeight));
+  EXPECT_TRUE(w.lblStatus->isVisible());
+  EXPECT_EQ(w.lblStatus->text(), QString());
 }
 
 // Every control that the layout places, at its design place inside its panel,

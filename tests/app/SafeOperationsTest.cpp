@@ -288,7 +288,7 @@ TEST_F(TSafeOperationsTest, ThePanelSlidesOutAndBackInSixtyPixelSteps) {
     const int width = clientWidth + 8;
     SCOPED_TRACE(width);
     StartAndShow();
-    frmSafes->resize(clientWidth, 295);
+    frmSafes->resize(clientWidth, 295 + StatusLineHeight);
     QCoreApplication::processEvents();
     ASSERT_EQ(frmSafes->pnlSafes->width(), width);
 

@@ -6,9 +6,11 @@
 #include <QFile>
 #include <QFrame>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTextEdit>
 #include <QToolButton>
 #include <QtTest/QTest>
 
@@ -93,20 +95,77 @@ TEST_F(TSafeguardsTest, IdleSafeLocksAfterItsTimeAndInputPutsItOff) {
   EXPECT_TRUE(SafeLocked());
 }
 
-TEST_F(TSafeguardsTest, OpenDialogPutsOffTheIdleLockUntilItCloses) {
+// Typing in a dialog is input to the program: the safe stays open while the user types,
+// and locks, the dialog cancelled and nothing written, once the typing stops.
+TEST_F(TSafeguardsTest, TypingInADialogPutsOffTheIdleLockLeavingItDoesNot) {
   WriteSettings("[Settings]\nLockIdleSeconds=60\n");
   OpenBank();
-  bool lockedDuringDialog = true;
+  const QByteArray before = FileBytes(QStringLiteral("QMKAAAAA.DAT"));
+  bool openWhileTyping = false;
+  bool lockedAfterTyping = false;
   WhenShown(frmAddAccount, [&] {
-    Advance(120'000);
-    lockedDuringDialog = !OpenedSafe().has_value();
-    frmAddAccount->reject();
+    for (const char* typed : {"M", "a", "i", "l"}) {
+      Advance(50'000);
+      QTest::keyClicks(frmAddAccount->edtAccount, QString::fromLatin1(typed));
+    }
+    openWhileTyping = frmAddAccount->isVisible() && OpenedSafe().has_value();
+    Advance(60'000);
+    lockedAfterTyping = !frmAddAccount->isVisible();
   });
   Click(frmSafes->btnEditAccount);
-  EXPECT_FALSE(lockedDuringDialog);
-  EXPECT_FALSE(SafeLocked());
-  Advance(60'000);
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(AllDialogActionsRanAndClosed());
+  EXPECT_TRUE(openWhileTyping);
+  EXPECT_TRUE(lockedAfterTyping);
   EXPECT_TRUE(SafeLocked());
+  EXPECT_EQ(FileBytes(QStringLiteral("QMKAAAAA.DAT")), before);
+  EXPECT_TRUE(ListBackups(QDir::currentPath(), QStringLiteral("QMKAAAAA.DAT")).empty());
+  EXPECT_TRUE(messages.empty());
+}
+
+// The report shows every password: no lock and no Close safe waits for it to be closed.
+TEST_F(TSafeguardsTest, EveryLockAndCloseSafeCloseTheReport) {
+  struct TCase {
+    const char* what;
+    std::function<void()> lock;
+    const char* status;
+  };
+  const TCase cases[] = {
+      {"idle", [this] { Advance(20'000); }, "Safe locked after 20 seconds without input"},
+      {"screen lock", [this] { emit login->SessionLocked(); },
+       "Safe locked because the screen locked"},
+      {"sleep", [this] { emit login->AboutToSleep(); },
+       "Safe locked because the computer went to sleep"},
+      {"close safe", [] { frmSafes->btnCloseSafeClick(); }, "Safe closed"},
+  };
+  WriteSettings("[Settings]\nLockIdleSeconds=20\n");
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    OpenBank();
+    ASSERT_NE(login, nullptr);
+    const QByteArray before = FileBytes(QStringLiteral("QMKAAAAA.DAT"));
+    bool shownWithPassword = false;
+    bool openUntilLocked = false;
+    WhenShown(frmReport, [&] {
+      shownWithPassword = frmReport->reReport->toPlainText().contains(QLatin1String(kPassword));
+      Advance(19'000);  // not yet idle long enough
+      openUntilLocked = frmReport->isVisible() && OpenedSafe().has_value();
+      c.lock();
+    });
+    Click(frmSafes->btnReport);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(shownWithPassword);
+    EXPECT_TRUE(openUntilLocked);
+    EXPECT_TRUE(AllDialogActionsRanAndClosed()) << "the report outlived the lock";
+    EXPECT_FALSE(frmReport->isVisible());
+    EXPECT_TRUE(frmReport->reReport->toPlainText().isEmpty());
+    EXPECT_TRUE(SafeLocked());
+    EXPECT_EQ(frmSafes->lblStatus->text(), QString::fromLatin1(c.status));
+    EXPECT_EQ(FileBytes(QStringLiteral("QMKAAAAA.DAT")), before);
+    EXPECT_TRUE(ListBackups(QDir::currentPath(), QStringLiteral("QMKAAAAA.DAT")).empty());
+    EXPECT_TRUE(messages.empty());
+    delete frmSafes;
+  }
 }
 
 TEST_F(TSafeguardsTest, NoIdleLockWhenItsTimeIsZero) {

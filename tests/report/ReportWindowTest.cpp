@@ -1,27 +1,33 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QTextLayout>
+
 #include <map>
 #include <string>
 #include <vector>
 
 #include "report/ReportWindow.h"
 #include "state/ApplicationState.h"
+#include "widgets/FileDialogs.h"
 #include "widgets/MessageBoxes.h"
 #include "widgets/SystemMetrics.h"
 
@@ -80,7 +86,7 @@ class ReportWindowTest : public ::testing::Test {
   void SetUp() override {
     previousResponder_ = SetMessageResponder([this](TMsgKind kind, const QString& text) {
       boxes_.push_back({kind, text});
-      return TMsgAnswer::Ok;
+      return kind == TMsgKind::Confirmation ? confirmAnswer_ : TMsgAnswer::Ok;
     });
     OpenSafeNamed("  Home safe \t", " Ann Lee ");
     AccountList = {Account("Bank", "pin12", "https://bank.example", "card in drawer"),
@@ -101,6 +107,7 @@ class ReportWindowTest : public ::testing::Test {
   };
   TMsgResponder previousResponder_;
   std::vector<Box> boxes_;
+  TMsgAnswer confirmAnswer_ = TMsgAnswer::No;
   TfrmReport* report_ = nullptr;
 };
 
@@ -309,18 +316,105 @@ TEST_F(ReportWindowTest, PrintingToPdfPutsEveryAccountOnTheFollowingPages) {
   EXPECT_NEAR(continuationX - accountX, 68.0, 1.0);
 }
 
-TEST_F(ReportWindowTest, PrintingWithoutAnyPrinterSaysSo) {
+// Without a printer the report is offered as a PDF file: a declined offer or a cancelled
+// save dialog writes nothing; an accepted one writes the file, private to the user, laid
+// out as printed, and a link in its place is never written through.
+TEST_F(ReportWindowTest, WithoutAPrinterTheReportIsOfferedAsAPrivatePdf) {
   if (!QPrinterInfo::defaultPrinter().isNull()) {
     GTEST_SKIP() << "this machine has a default printer; the test would print on it";
   }
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  std::vector<QString> proposed;
+  QString chosen;
+  const TSaveNameResponder previous = SetSaveNameResponder([&](const QString&, const QString& p) {
+    proposed.push_back(p);
+    return chosen;
+  });
+  const QString outside = folder.filePath(QStringLiteral("someone-elses.txt"));
+  {
+    QFile file(outside);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("keep me");
+  }
+  ASSERT_TRUE(QFile::link(outside, folder.filePath(QStringLiteral("linked.pdf"))));
+  const QString offer =
+      QStringLiteral("No printer is installed. Save the report as a PDF file instead?");
+  struct TCase {
+    const char* what;
+    bool passwords;
+    TMsgAnswer answer;     // to the offer
+    const char* fileName;  // chosen in the save dialog; nullptr: cancelled
+    TMsgKind told;         // the last box
+    bool written;
+  };
+  const TCase cases[] = {
+      {"declined", true, TMsgAnswer::No, "never.pdf", TMsgKind::Confirmation, false},
+      {"cancelled", true, TMsgAnswer::Yes, nullptr, TMsgKind::Confirmation, false},
+      {"saved with passwords", true, TMsgAnswer::Yes, "with", TMsgKind::Information, true},
+      {"saved masked", false, TMsgAnswer::Yes, "masked.pdf", TMsgKind::Information, true},
+      {"a link", true, TMsgAnswer::Yes, "linked.pdf", TMsgKind::Error, false},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    boxes_.clear();
+    proposed.clear();
+    confirmAnswer_ = c.answer;
+    chosen = c.fileName != nullptr ? folder.filePath(QString::fromLatin1(c.fileName)) : QString();
+    PrintPasswordSetting = c.passwords;
+    report_->CreateReport();
+    report_->show();
+    QTest::mouseClick(report_->btnPrint, Qt::LeftButton);
+    EXPECT_TRUE(report_->isVisible());
+
+    ASSERT_FALSE(boxes_.empty());
+    EXPECT_EQ(boxes_.front().kind, TMsgKind::Confirmation);
+    EXPECT_TRUE(boxes_.front().text.startsWith(offer));
+    EXPECT_EQ(boxes_.front().text.contains(QStringLiteral("password")), c.passwords)
+        << "the warning that the file holds the passwords";
+    EXPECT_EQ(boxes_.back().kind, c.told);
+    EXPECT_EQ(proposed.size(), c.answer == TMsgAnswer::Yes ? 1u : 0u);
+    if (!proposed.empty()) {
+      EXPECT_EQ(QFileInfo(proposed[0]).fileName(), QStringLiteral("Home safe.pdf"));
+      const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+      EXPECT_TRUE(QFileInfo(proposed[0]).absolutePath() == QDir(documents).absolutePath() ||
+                  QFileInfo(proposed[0]).absolutePath() == QDir::homePath());
+    }
+    report_->close();
+    if (!c.written) continue;
+
+    const QString pdf = chosen.endsWith(QStringLiteral(".pdf")) ? chosen : chosen + ".pdf";
+    EXPECT_EQ(boxes_.back().text, QStringLiteral("The report is saved as ") + pdf + ".");
+    const QFileInfo info(pdf);
+    ASSERT_TRUE(info.isFile());
+    struct stat mode {};
+    ASSERT_EQ(stat(QFile::encodeName(pdf).constData(), &mode), 0);
+    EXPECT_EQ(mode.st_mode & 07777, 0600u);
+    const QString text = RunPoppler(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    ASSERT_FALSE(text.isEmpty()) << "pdftotext (poppler-utils) could not read the saved report";
+    EXPECT_TRUE(
+        text.contains(QStringLiteral("Content of Quillmark safe 'Home safe' from Ann Lee")));
+    for (const char* account : {"Account : Bank", "Account : Mail"}) {
+      EXPECT_TRUE(text.contains(QLatin1String(account))) << account;
+    }
+    EXPECT_EQ(text.contains(QStringLiteral("pin12")), c.passwords);
+  }
+  // Nothing went through the link, and nothing was left beside the files.
+  QFile kept(outside);
+  ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+  EXPECT_EQ(kept.readAll(), QByteArray("keep me"));
+  EXPECT_FALSE(QFile::exists(folder.filePath(QStringLiteral("never.pdf"))));
+  EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::System | QDir::Hidden).size(), 4);
+  SetSaveNameResponder(previous);
+}
+
+// The report keeps no password once it is closed.
+TEST_F(ReportWindowTest, AClosedReportHoldsNothing) {
   report_->CreateReport();
   report_->show();
-  QTest::mouseClick(report_->btnPrint, Qt::LeftButton);
-  ASSERT_EQ(boxes_.size(), 1u);
-  EXPECT_EQ(boxes_[0].kind, TMsgKind::Error);
-  EXPECT_EQ(boxes_[0].text,
-            QStringLiteral("No printer is installed, so the report cannot be printed."));
-  EXPECT_TRUE(report_->isVisible());
+  ASSERT_TRUE(report_->reReport->toPlainText().contains(QStringLiteral("pin12")));
+  report_->reject();
+  EXPECT_TRUE(report_->reReport->toPlainText().isEmpty());
 }
 
 TEST_F(ReportWindowTest, APrinterThatCannotBeUsedGivesAnErrorBox) {

@@ -107,6 +107,48 @@ TEST_F(TDataFolderTest, EveryWriteKeepsTheVersionItReplacesOrDeletes) {
   }
 }
 
+// The window tells the user whether the version a write replaced is kept: only a write
+// that replaced a file while backups are kept says so.
+TEST_F(TDataFolderTest, AWriteSaysWhetherItKeptABackup) {
+  struct TCase {
+    const char* what;
+    int keepBackups;
+    std::function<TWriteResult(TDataFolder&)> write;
+    bool kept;
+  };
+  const TCase cases[] = {
+      {"the directory replaced", 10, [](TDataFolder& f) { return f.WriteSafes({kBank}); }, true},
+      {"accounts replaced", 10,
+       [](TDataFolder& f) { return f.WriteAccounts("QMKAAAAA.DAT", {Account("new")}); }, true},
+      {"accounts unchanged", 10,
+       [](TDataFolder& f) { return f.WriteAccounts("QMKAAAAA.DAT", {Account("new")}); }, false},
+      {"a new safe's file", 10,
+       [](TDataFolder& f) { return f.WriteAccounts("QMKCCCCC.DAT", {Account("new")}); }, false},
+      {"a file deleted", 10,
+       [](TDataFolder& f) { return f.RemoveSafeFile("QMKBBBBB.DAT", {kBank}); }, true},
+      {"no backups kept", 0,
+       [](TDataFolder& f) { return f.WriteAccounts("QMKAAAAA.DAT", {Account("other")}); }, false},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    TDataFolder folder(folder_.path(), c.keepBackups);
+    const TWriteResult result = c.write(folder);
+    ASSERT_TRUE(result.ok) << result.message;
+    EXPECT_EQ(result.backupKept, c.kept);
+  }
+  // A refused write kept nothing either.
+  QFile damaged(Path("QMKAAAAA.DAT"));
+  ASSERT_TRUE(damaged.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  damaged.write(QByteArray(100, 'x'));
+  damaged.close();
+  TDataFolder folder(folder_.path(), 10);
+  SAFEINFOARRAY read;
+  folder.ReadAccounts("QMKAAAAA.DAT", read, false);
+  const TWriteResult refused = folder.WriteAccounts("QMKAAAAA.DAT", {Account("x")});
+  EXPECT_FALSE(refused.ok);
+  EXPECT_FALSE(refused.backupKept);
+}
+
 // The window reads and stores its lists through the folder set for them, a command through
 // the folder it claimed; either way a file read with something lost is never written.
 TEST_F(TDataFolderTest, AFileNotReadWholeIsRefusedInEitherProgram) {
