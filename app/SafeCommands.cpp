@@ -147,6 +147,9 @@ void TfrmSafes::SlideSafeListBack() {
   pnlSafes->setGeometry(pnlOpenedSafe->x() + width, at.y(), 0, at.height());
   pnlSafes->show();
   pnlSafes->raise();
+  // A real window frame can make the panels a few pixels taller than the room above the
+  // status line; the line stays in sight over their empty bottom edge.
+  lblStatus->raise();
   {
     TSlideGuard noInput;
     const int steps = ClosingSlideSteps(width);

@@ -36,6 +36,8 @@ TEST_F(TAppTest, ScreenshotsOfTheMainWindow) {
   });
   QTest::mouseClick(frmSafes->btnOpenSafe, Qt::LeftButton);
   ASSERT_EQ(AccountList.size(), 3u);
+  // The status line tells of a copy.
+  QTest::mouseClick(frmSafes->btnCopyPassword, Qt::LeftButton);
   const QPixmap opened = frmSafes->grab();
   ASSERT_FALSE(opened.isNull());
   ASSERT_TRUE(opened.save(QDir(folder).filePath(QStringLiteral("main-opened.png"))));

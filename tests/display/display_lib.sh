@@ -43,3 +43,11 @@ copy_built_program() {
   mkdir -p "$1"
   cp "$build/app/quillmark" "$build/app/quillmark-build-settings" "$1/"
 }
+
+# The height of the main window $1's panels: its client height less the status line (18
+# pixels) below them. Places in a panel anchored to its bottom count up from there.
+panels_height() {
+  local height
+  height=$(xdotool getwindowgeometry "$1" | sed -n 's/.*Geometry: [0-9]*x\([0-9]*\).*/\1/p')
+  echo $((height - 18))
+}

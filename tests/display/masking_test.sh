@@ -46,7 +46,7 @@ pid=$!
 pids+=("$pid")
 main=$(window_of "$title" 20)
 sleep 1
-height=$(xdotool getwindowgeometry "$main" | sed -n 's/.*Geometry: [0-9]*x\([0-9]*\).*/\1/p')
+height=$(panels_height "$main")
 xdotool mousemove --window "$main" $((8 + 57 / 2)) $((height - (107 - 57) + 45 / 2)) click 1
 verify=$(window_of "Verify safe password" 10)
 xdotool windowactivate --sync "$verify"
@@ -54,7 +54,7 @@ xdotool mousemove --window "$verify" 134 51 click 1
 xdotool type --delay 15 "pw"
 xdotool key Return
 sleep 2  # the opening slide
-height=$(xdotool getwindowgeometry "$main" | sed -n 's/.*Geometry: [0-9]*x\([0-9]*\).*/\1/p')
+height=$(panels_height "$main")
 # A place of the 191-pixel opened-safe panel anchored to its bottom (the panel fills the window).
 panel_bottom_y() { echo $((height - (191 - $1))); }
 # The password's text: 264, 77, 278 x 20 (anchored to the top), without the eye at its right end.

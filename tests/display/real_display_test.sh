@@ -17,7 +17,9 @@
 #     its settings in that user's configuration folder.
 #  4. The everyday safeguards, read with xclip: a copied password leaves the clipboard
 #     after ClearClipboardSeconds=2 while a text copied by another program in between
-#     stays; an opened safe locks after LockIdleSeconds=2 without input.
+#     stays; an opened safe locks after LockIdleSeconds=2 without input, and the report,
+#     which shows every password, closes with it. The status line below the panels tells
+#     of the copy and of the lock (screenshots status-copied.png, status-locked.png).
 #
 # Usage: tests/display/real_display_test.sh [build folder]   (default: build/)
 # The screenshots are kept in <build folder>/display/.
@@ -93,8 +95,9 @@ import -window root "$shots/screen-start.png"
 check_not_blank "$shots/screen-start.png"
 
 # "Create a safe": 77, 57, 57 x 45 in the safe list panel (574 x 107 as designed),
-# anchored to the panel's bottom-left corner; the panel fills the window.
-height=$(xdotool getwindowgeometry "$main" | sed -n 's/.*Geometry: [0-9]*x\([0-9]*\).*/\1/p')
+# anchored to the panel's bottom-left corner; the panel fills the window above the status
+# line.
+height=$(panels_height "$main")
 button_y=$((height - (107 - 57) + 45 / 2))
 xdotool mousemove --window "$main" $((77 + 57 / 2)) "$button_y" click 1
 
@@ -217,7 +220,7 @@ start_protected() {
 # Opens the only safe through the password dialog and waits for the slide.
 open_display_safe() {
   local height
-  height=$(xdotool getwindowgeometry "$main" | sed -n 's/.*Geometry: [0-9]*x\([0-9]*\).*/\1/p')
+  height=$(panels_height "$main")
   xdotool mousemove --window "$main" $((8 + 57 / 2)) $((height - (107 - 57) + 45 / 2)) click 1
   local verify
   verify=$(find_window "Verify safe password" 10)
@@ -232,6 +235,10 @@ copy_password() {  # "Copy PASSWORD to clipboard" at 548, 77 (23 x 22)
   xdotool mousemove --window "$main" 559 88 click 1
   sleep 0.3
 }
+# Keeps the main window's status line, the 18 pixels below the panels, as the picture $1.
+status_line() {
+  import -window "$main" png:- | convert - -gravity South -crop x18+0+0 +repage "$1"
+}
 
 start_protected $'ClearClipboardSeconds=2\nLockIdleSeconds=0'
 open_display_safe
@@ -239,6 +246,7 @@ copy_password
 [ "$(clipboard)" = "Display-Pa55" ] || fail "the password was not copied"
 import -frame -window "$main" "$shots/protect-copied.png"
 check_not_blank "$shots/protect-copied.png"
+cp "$shots/protect-copied.png" "$shots/status-copied.png"
 sleep 3
 [ -z "$(clipboard)" ] || fail "the copied password is still on the clipboard after 2 s"
 echo "  the copied password is gone after 2 s"
@@ -256,14 +264,32 @@ done
 
 start_protected $'ClearClipboardSeconds=0\nLockIdleSeconds=2'
 import -frame -window "$main" "$shots/protect-list.png"
+status_line "$work/status-empty.png"
 open_display_safe
 copy_password
 import -frame -window "$main" "$shots/protect-opened.png"
 [ "$(clipboard)" = "Display-Pa55" ] || fail "the password was not copied"
+# "Print current safe content" at 514, 142 (57 x 45) of the opened-safe panel, anchored to
+# its bottom: the report, with every password, opens above the window.
+height=$(panels_height "$main")
+xdotool mousemove --window "$main" $((514 + 57 / 2)) $((height - (191 - 142) + 45 / 2)) click 1
+report_title="Content of safe 'Display'"
+find_window "$report_title" 2 >/dev/null
+echo "  the report is open"
 sleep 4
+if xdotool search --onlyvisible --name "^$report_title\$" >/dev/null 2>&1; then
+  fail "the report, showing every password, is still open after the idle lock"
+fi
+echo "  the idle lock closed the report"
 import -frame -window "$main" "$shots/protect-locked.png"
 check_not_blank "$shots/protect-locked.png"
+cp "$shots/protect-locked.png" "$shots/status-locked.png"
 [ -z "$(clipboard)" ] || fail "locking left the copied password on the clipboard"
+# The status line tells of the lock: it is no longer empty.
+status_line "$work/status-lock.png"
+told=$(compare -metric AE "$work/status-empty.png" "$work/status-lock.png" null: 2>&1 || true)
+echo "  status line pixels changed by the lock: $told"
+[ "${told%.*}" -gt 50 ] || fail "the status line says nothing after the lock"
 # Locked, the window shows the safe list again, as before the safe was opened.
 differing=$(compare -metric AE -fuzz 10% "$shots/protect-list.png" "$shots/protect-locked.png" \
   null: 2>&1 || true)
@@ -277,4 +303,4 @@ close_window "$main"
 wait_exit "$pid"
 
 echo "real display test passed; screenshots: $shots/real-display.png, $shots/screen-start.png," \
-  "$shots/screen-safe.png, $shots/protect-*.png"
+  "$shots/screen-safe.png, $shots/protect-*.png, $shots/status-copied.png, $shots/status-locked.png"

@@ -57,7 +57,7 @@ pid=$!
 pids+=("$pid")
 main=$(window_of "$title" 20)
 sleep 1
-height=$(xdotool getwindowgeometry "$main" | sed -n 's/.*Geometry: [0-9]*x\([0-9]*\).*/\1/p')
+height=$(panels_height "$main")
 # Open safe (8, 57, 57 x 45 from the bottom of the 107-pixel safe list panel), its password.
 xdotool mousemove --window "$main" $((8 + 57 / 2)) $((height - (107 - 57) + 45 / 2)) click 1
 verify=$(window_of "Verify safe password" 10)
@@ -66,7 +66,7 @@ xdotool mousemove --window "$verify" 134 51 click 1
 xdotool type --delay 15 "pw"
 xdotool key Return
 sleep 2  # the opening slide
-height=$(xdotool getwindowgeometry "$main" | sed -n 's/.*Geometry: [0-9]*x\([0-9]*\).*/\1/p')
+height=$(panels_height "$main")
 panel_y() { echo $((height - (191 - $1))); }  # a place of the 191-pixel opened-safe panel
 
 echo "== the account dialog's password, shown in clear"

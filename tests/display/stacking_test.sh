@@ -58,7 +58,7 @@ main=$(timeout 20 xdotool search --sync --onlyvisible --name "^$title\$" | head 
 sleep 1
 
 echo "== the confirmation of Destroy safe lies above the main window that stays on top"
-height=$(xdotool getwindowgeometry "$main" | sed -n 's/.*Geometry: [0-9]*x\([0-9]*\).*/\1/p')
+height=$(panels_height "$main")
 button_y=$((height - (107 - 57) + 45 / 2))
 xdotool mousemove --window "$main" $((215 + 57 / 2)) "$button_y" click 1
 dialog=$(timeout 10 xdotool search --sync --onlyvisible --name "^Verify safe password\$" | head -n 1)
