@@ -8,6 +8,7 @@
 #include <iostream>
 #include <set>
 
+#include "cli/PassphraseHint.h"
 #include "cli/TerminalText.h"
 #include "state/ApplicationState.h"
 #include "state/Backups.h"
@@ -25,7 +26,10 @@ class TCheckReport {
     std::cout << "Problem: " << text << '\n';
     ++problems_;
   }
+  // A file did not decrypt: the report ends with how to give another passphrase.
+  void OtherPassphrase() { otherPassphrase_ = true; }
   int Finish() const {
+    if (otherPassphrase_) std::cout << OtherPassphraseHint() << '\n';
     if (problems_ == 0) {
       std::cout << "No problems found.\n";
       return kExitSuccess;
@@ -36,6 +40,7 @@ class TCheckReport {
 
  private:
   std::size_t problems_ = 0;
+  bool otherPassphrase_ = false;
 };
 
 std::string Counted(std::size_t count, const std::string& what) {
@@ -59,6 +64,7 @@ void ReportRead(TCheckReport& report, const std::string& fileName, const TReadRe
       return;
     case TReadOutcome::Unreadable:
       report.Problem(fileName + " cannot be read: " + result.message + owner);
+      if (result.otherPassphrase) report.OtherPassphrase();
       return;
   }
 }

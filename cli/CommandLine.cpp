@@ -3,6 +3,7 @@
 #include <sstream>
 
 #include "cli/CommandTable.h"
+#include "cli/Suggestion.h"
 
 namespace {
 
@@ -36,6 +37,10 @@ bool IsOption(const std::string& word) {
   return word.size() > 2 && word.compare(0, 2, "--") == 0;
 }
 
+bool IsHelp(const std::string& word) {
+  return word == "--help" || word == "-h";
+}
+
 const TOptionSpec* FindOption(const TCommand& command, const std::string& name) {
   for (const TOptionSpec& option : command.options) {
     if (option.name == name) return &option;
@@ -43,7 +48,41 @@ const TOptionSpec* FindOption(const TCommand& command, const std::string& name) 
   return nullptr;
 }
 
-// Arguments first, then options; "--" ends the options, so a name that begins with
+// " (did you mean 'list'?)" for a word one or two letters off a single candidate.
+std::string Suggestion(const std::string& word, const std::vector<std::string>& candidates) {
+  const std::optional<std::string> nearest = ClearlyNearest(word, candidates);
+  return nearest ? "; did you mean '" + *nearest + "'?" : "";
+}
+
+std::string UnknownOption(const std::string& word, const TCommand* command) {
+  std::vector<std::string> names = {"--data", "--help", "--version"};
+  if (command != nullptr) {
+    for (const TOptionSpec& option : command->options) names.push_back("--" + option.name);
+  }
+  return "unknown option " + word + (command != nullptr ? " for " + command->name : "") +
+         Suggestion(word, names);
+}
+
+// The program's own options, wherever they stand; false for any other word.
+bool TakeProgramOption(const std::vector<std::string>& words, std::size_t& i, TCommandLine& line) {
+  const std::string& word = words[i];
+  if (IsHelp(word)) {
+    line.help = true;
+  } else if (word == "--version") {
+    line.version = true;
+  } else if (word == "--data") {
+    if (line.dataFolder) throw UsageError("option --data given twice");
+    if (i + 1 >= words.size() || words[i + 1].empty()) {
+      throw UsageError("option --data needs a folder");
+    }
+    line.dataFolder = words[++i];
+  } else {
+    return false;
+  }
+  return true;
+}
+
+// Arguments and options in any order; "--" ends the options, so a name that begins with
 // "--" can still be given.
 void ParseCommandWords(const TCommand& command, const std::vector<std::string>& words,
                        std::size_t from, TCommandLine& line) {
@@ -54,17 +93,14 @@ void ParseCommandWords(const TCommand& command, const std::vector<std::string>& 
       optionsEnded = true;
       continue;
     }
+    if (!optionsEnded && TakeProgramOption(words, i, line)) continue;
     if (optionsEnded || !IsOption(word)) {
       line.arguments.positional.push_back(word);
       continue;
     }
     const std::string name = word.substr(2);
-    if (name == "help") {
-      line.commandHelp = true;
-      continue;
-    }
     const TOptionSpec* option = FindOption(command, name);
-    if (option == nullptr) throw UsageError("unknown option " + word + " for " + command.name);
+    if (option == nullptr) throw UsageError(UnknownOption(word, &command));
     if (line.arguments.Has(name)) throw UsageError("option " + word + " given twice");
     std::string value;
     if (!option->valueName.empty()) {
@@ -73,7 +109,8 @@ void ParseCommandWords(const TCommand& command, const std::vector<std::string>& 
     }
     line.arguments.options[name] = value;
   }
-  if (line.commandHelp) return;
+  line.commandHelp = line.help;
+  if (line.commandHelp || line.version) return;
   const std::size_t count = line.arguments.positional.size();
   if (count < command.minArguments) throw UsageError("too few arguments for " + command.name);
   if (command.maxArguments != kAnyNumber && count > command.maxArguments) {
@@ -82,34 +119,32 @@ void ParseCommandWords(const TCommand& command, const std::vector<std::string>& 
   if (command.checkArguments) command.checkArguments(line.arguments);
 }
 
+std::vector<std::string> CommandNames() {
+  std::vector<std::string> names;
+  for (const TCommand& command : CommandTable()) names.push_back(command.name);
+  return names;
+}
+
 }  // namespace
 
 void ParseCommandLine(const std::vector<std::string>& words, TCommandLine& line) {
   std::size_t i = 0;
-  for (; i < words.size() && IsOption(words[i]); ++i) {
-    if (words[i] == "--help") {
-      line.help = true;
-    } else if (words[i] == "--data") {
-      if (line.dataFolder) throw UsageError("option --data given twice");
-      if (i + 1 >= words.size() || words[i + 1].empty()) {
-        throw UsageError("option --data needs a folder");
-      }
-      line.dataFolder = words[++i];
-    } else {
-      throw UsageError("unknown option " + words[i]);
-    }
+  for (; i < words.size() && (IsOption(words[i]) || IsHelp(words[i])); ++i) {
+    if (!TakeProgramOption(words, i, line)) throw UsageError(UnknownOption(words[i], nullptr));
   }
   if (i == words.size()) {
-    if (!line.help) throw UsageError("no command given");
+    if (!line.help && !line.version) throw UsageError("no command given");
     return;
   }
   line.command = FindCommand(words[i]);
-  if (line.command == nullptr) throw UsageError("unknown command " + words[i]);
-  if (line.help) {
-    line.commandHelp = true;
-    return;
+  if (line.command == nullptr) {
+    throw UsageError("unknown command " + words[i] + Suggestion(words[i], CommandNames()));
   }
   ParseCommandWords(*line.command, words, i + 1, line);
+}
+
+std::string VersionText() {
+  return std::string(kProgram) + " (Quillmark) " + QMK_CLI_VERSION + "\n";
 }
 
 std::string UsageLine(const TCommand& command) {
@@ -124,7 +159,9 @@ std::string CommandHelp(const TCommand& command) {
   for (const TOptionSpec& option : command.options) {
     text << "  " << OptionName(option) << "\n" << Wrapped(option.help, 6);
   }
-  text << "  --help\n      Shows this text.\n";
+  text << "  --data DIR\n      The data folder (before or after the command).\n"
+       << "  -h, --help\n      Shows this text.\n"
+       << "  --version\n      Shows the program's version.\n";
   return text.str();
 }
 
@@ -132,11 +169,13 @@ std::string ProgramHelp() {
   std::ostringstream text;
   text << "Usage: " << kProgram << " [--data DIR] COMMAND [ARGS] [OPTIONS]\n\n"
        << "Works with the Quillmark safes in a data folder from a terminal.\n\n"
-       << "Options before the command:\n"
+       << "Options, before or after the command:\n"
        << "  --data DIR\n"
        << "      The data folder; else $QUILLMARK_DATA, else ~/Quillmark.\n"
-       << "  --help\n"
-       << "      Shows this text (after a command: that command's help).\n\n"
+       << "  -h, --help\n"
+       << "      Shows this text (with a command: that command's help).\n"
+       << "  --version\n"
+       << "      Shows the program's version.\n\n"
        << "Commands:\n";
   for (const TCommand& command : CommandTable()) {
     text << "  " << command.name;

@@ -7,6 +7,7 @@
 #include <iostream>
 
 #include "cli/BackupNames.h"
+#include "cli/PassphraseHint.h"
 #include "cli/WorkingFolder.h"
 #include "state/Backups.h"
 #include "state/ContainerKey.h"
@@ -30,7 +31,10 @@ int RunRestore(TCliContext& context, const TArguments& arguments) {
   const std::unique_ptr<TDataFolder> folder = ClaimForWriting(context);
   LoadContainerPassphrase();
   const TRestoreResult result = folder->Restore(backup);
-  if (!result.ok) throw Failure(result.message.toStdString());
+  if (!result.ok) {
+    throw Failure(result.message.toStdString() +
+                  (result.otherPassphrase ? "\n" + OtherPassphraseHint() : ""));
+  }
   std::cerr << "Restored " << backup.dataFileName.toStdString() << " from "
             << ListedName(backup).toStdString() << ".";
   if (!result.keptAs.isEmpty()) {

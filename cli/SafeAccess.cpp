@@ -5,6 +5,7 @@
 
 #include "cli/CommandTypes.h"
 #include "cli/Naming.h"
+#include "cli/PassphraseHint.h"
 #include "cli/SecretInput.h"
 #include "cli/TerminalText.h"
 #include "crypto/Wipe.h"
@@ -18,7 +19,8 @@ TDirectory::TDirectory() {
   const TReadResult result = ReadSafesFileResult(SafesFileName, safes_);
   if (result.outcome == TReadOutcome::Unreadable) {
     WipeSafes(safes_);
-    throw Failure("Cannot read " + std::string(SafesFileName) + ": " + result.message);
+    throw Failure(WithPassphraseHint(
+        "Cannot read " + std::string(SafesFileName) + ": " + result.message, result));
   }
   if (result.LostSomething()) {
     std::cerr << "Warning: " << result.message << "; its other safes were read.\n";
@@ -52,7 +54,8 @@ void TAccounts::Take(const TReadResult& result, TDamagedLines damaged) {
     return;
   }
   WipeAccounts(accounts_);
-  throw Failure("Cannot read the file of " + shownSafe + ": " + result.message);
+  throw Failure(
+      WithPassphraseHint("Cannot read the file of " + shownSafe + ": " + result.message, result));
 }
 
 TAccounts::~TAccounts() {

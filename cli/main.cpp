@@ -7,6 +7,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <exception>
 #include <iostream>
 #include <memory>
@@ -69,19 +71,17 @@ int RunInDataFolder(const TCommandLine& line) {
   return line.command->run(context, line.arguments);
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  // A crash writes no decrypted text or password into a core file.
-  prctl(PR_SET_DUMPABLE, 0, 0, 0, 0);
-  HoldClosedStandardDescriptors();
-
-  const std::vector<std::string> words(argv + 1, argv + argc);
+// Everything the program does once its standard descriptors are safe: the exit status.
+int Run(const std::vector<std::string>& words, char* programName) {
   TCommandLine line;
   try {
     ParseCommandLine(words, line);
   } catch (const ECliError& error) {
     return ReportUsageError(error, line.command);
+  }
+  if (line.version) {
+    std::cout << VersionText();
+    return kExitSuccess;
   }
   if (line.command == nullptr) {
     std::cout << ProgramHelp();
@@ -93,7 +93,7 @@ int main(int argc, char** argv) {
   }
 
   try {
-    const auto application = MakeApplication(*line.command, argv[0]);
+    const auto application = MakeApplication(*line.command, programName);
     return RunInDataFolder(line);
   } catch (const ECliError& error) {
     if (error.ExitCode() == kExitUsage) return ReportUsageError(error, line.command);
@@ -103,4 +103,27 @@ int main(int argc, char** argv) {
     std::cerr << kProgram << ": " << error.what() << "\n";
     return kExitFailure;
   }
+}
+
+// What went to standard output counts only once it is out: a full disk or device, or a
+// closed descriptor, fails the command, whichever it was.
+int CheckedStandardOutput(int exitCode) {
+  std::cout.flush();
+  errno = 0;
+  const bool flushed = std::fflush(stdout) == 0;
+  const int error = errno;
+  if (flushed && std::cout.good() && std::ferror(stdout) == 0) return exitCode;
+  std::cerr << kProgram << ": Cannot write to standard output";
+  if (error != 0) std::cerr << ": " << std::strerror(error);
+  std::cerr << ".\n";
+  return kExitFailure;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // A crash writes no decrypted text or password into a core file.
+  prctl(PR_SET_DUMPABLE, 0, 0, 0, 0);
+  HoldClosedStandardDescriptors();
+  return CheckedStandardOutput(Run(std::vector<std::string>(argv + 1, argv + argc), argv[0]));
 }

@@ -293,8 +293,8 @@ bool RenameWithoutReplacing(int folder, const QByteArray& from, const QByteArray
          unlinkat(folder, from.constData(), 0) == 0;
 }
 
-TRestoreResult Refused(const QString& message) {
-  return {false, message, {}};
+TRestoreResult Refused(const QString& message, bool otherPassphrase = false) {
+  return {false, message, {}, otherPassphrase};
 }
 
 }  // namespace
@@ -395,13 +395,16 @@ TRestoreResult RestoreBackup(const QString& dataFolder, const TBackup& backup, i
   if (backupRead.LostSomething() || backupRead.outcome == TReadOutcome::Missing) {
     return Refused(QStringLiteral("The backup %1 cannot be read under the container passphrase; "
                                   "nothing was restored.")
-                       .arg(backup.name));
+                       .arg(backup.name),
+                   backupRead.otherPassphrase);
   }
-  if (ReadAsTheProgram(target, directory).LostSomething()) {
+  if (const TReadResult targetRead = ReadAsTheProgram(target, directory);
+      targetRead.LostSomething()) {
     return Refused(QStringLiteral("%1 cannot be read, and a file that cannot be read is never "
                                   "overwritten; nothing was restored. To restore by hand, copy "
                                   "the backup over it while Quillmark is closed.")
-                       .arg(backup.dataFileName));
+                       .arg(backup.dataFileName),
+                   targetRead.otherPassphrase);
   }
   QFile source(backup.path);
   if (!OpenRegularFile(source)) return Refused(source.errorString());

@@ -73,8 +73,9 @@ QString MarkAsUnderAnOldPassphrase(const TBackup& backup, QString& error);
 
 struct TRestoreResult {
   bool ok = false;
-  QString message;  // why it was refused or failed
-  QString keptAs;   // the backup of the version that was replaced, if there was one
+  QString message;               // why it was refused or failed
+  QString keptAs;                // the backup of the version that was replaced, if there was one
+  bool otherPassphrase = false;  // refused: a file did not decrypt under the passphrase
 };
 
 // Finds a backup by its bare name or by a path to it in dataFolder's backups folder;

@@ -299,7 +299,7 @@ class qmk_storage::TContainerReader {
     }
     if (!std::equal(expected.bytes.begin(), expected.bytes.end(), piece_.data())) {
       return {TReadOutcome::Unreadable,
-              StatusMessage("Decryption key incorrect: " + BareFileName(fileName))};
+              StatusMessage("Decryption key incorrect: " + BareFileName(fileName)), true};
     }
     return {TReadOutcome::Read, " "};
   }

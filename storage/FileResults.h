@@ -16,6 +16,9 @@ enum class TReadOutcome {
 struct TReadResult {
   TReadOutcome outcome = TReadOutcome::Read;
   std::string message;  // the StatusText of the status pair
+  // Unreadable because the container's check block does not match: the file was written
+  // under another container passphrase (or is no container of this program).
+  bool otherPassphrase = false;
   bool Ok() const { return outcome == TReadOutcome::Read; }
   // A file is there but not all of it was read: what memory holds of it is incomplete,
   // and writing that back would destroy the rest.

@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QFile>
 #include <functional>
+#include <map>
+#include <sstream>
 
 #include "CliTestSupport.h"
 #include "state/Backups.h"
@@ -55,8 +57,9 @@ TEST_F(BackupTest, BackupsAreListedNewestFirstAndOneIsRestoredKeepingTheCurrentV
   ASSERT_EQ(kept.size(), 2u);
   const TCliResult listed = Run({"backups"});
   EXPECT_EQ(listed.exitCode, 0);
-  EXPECT_EQ(listed.out, "backups/" + kept[0].name.toStdString() + "\nbackups/" +
-                            kept[1].name.toStdString() + "\n");
+  EXPECT_EQ(listed.out, "backups/" + kept[0].name.toStdString() +
+                            "\tthe directory of safes\nbackups/" + kept[1].name.toStdString() +
+                            "\tthe directory of safes\n");
   EXPECT_EQ(Run({"backups", "QMKAAAAA.DAT"}).out, "");
 
   // The oldest, by the name backups printed; then back to the newest by its bare name.
@@ -102,6 +105,44 @@ TEST_F(BackupTest, PathsAreTakenFromTheCurrentFolderAndListedNamesAsListed) {
   const TCliResult elsewhere = Run({"backups", "home/QMKSAFES.DAT"});
   EXPECT_EQ(elsewhere.exitCode, 1);
   EXPECT_NE(elsewhere.err.find("not in the data folder"), std::string::npos) << elsewhere.err;
+}
+
+TEST_F(BackupTest, EachBackupIsListedWithWhoseItIs) {
+  {
+    TDataFolder folder(data_, 10);
+    const SAFEINFOARRAY one = {MakeAccount("A", "", "p", "", 1, 1, 2021, "")};
+    ASSERT_TRUE(folder.WriteAccounts("QMKAAAAA.DAT", one).ok);  // the safe Third's
+    ASSERT_TRUE(folder.WriteAccounts("QMKZZZZZ.DAT", one).ok);  // no safe's
+    ASSERT_TRUE(folder.WriteAccounts("QMKZZZZZ.DAT", {}).ok);
+  }
+  const auto whose = [](const std::string& listing) {
+    std::map<std::string, std::string> owners;  // data file -> what is told beside
+    std::istringstream lines(listing);
+    for (std::string line; std::getline(lines, line);) {
+      const std::size_t tab = line.find('\t');
+      owners[line.substr(8, 12)] = tab == std::string::npos ? "" : line.substr(tab + 1);
+    }
+    return owners;
+  };
+  const TCliResult listed = Run({"backups"});
+  ASSERT_EQ(listed.exitCode, 0) << listed.err;
+  EXPECT_EQ(whose(listed.out),
+            (std::map<std::string, std::string>{{"QMKSAFES.DAT", "the directory of safes"},
+                                                {"QMKAAAAA.DAT", "safe Third"},
+                                                {"QMKZZZZZ.DAT", "no safe lists this file"}}))
+      << listed.out;
+  // A directory that does not decrypt: the backups, which may mend it, are listed still.
+  EncryptToFile("x\r\n", DataPath("QMKSAFES.DAT"), "another passphrase");
+  const TCliResult unknown = Run({"backups"});
+  ASSERT_EQ(unknown.exitCode, 0) << unknown.err;
+  EXPECT_EQ(whose(unknown.out),
+            (std::map<std::string, std::string>{{"QMKSAFES.DAT", "the directory of safes"},
+                                                {"QMKAAAAA.DAT", "safe unknown"},
+                                                {"QMKZZZZZ.DAT", "safe unknown"}}))
+      << unknown.out;
+  EXPECT_NE(unknown.err.find("Warning: Cannot read QMKSAFES.DAT"), std::string::npos)
+      << unknown.err;
+  EXPECT_NE(unknown.err.find("QUILLMARK_PASSPHRASE"), std::string::npos) << unknown.err;
 }
 
 TEST_F(BackupTest, RestoreIsRefusedWhenNothingMayBeWritten) {
@@ -162,7 +203,7 @@ TEST_F(BackupTest, AfterTheClockWentBackEachWriteKeepsWhatItReplaced) {
         << kept[i].name.toStdString() << " is not version " << 10 - i;
   }
   const TCliResult listed = RunInZone("America/New_York", {"backups", "QMKAAAAA.DAT"});
-  EXPECT_EQ(listed.out.substr(0, listed.out.find('\n')), "backups/" + kept[0].name.toStdString());
+  EXPECT_EQ(listed.out.substr(0, listed.out.find('\t')), "backups/" + kept[0].name.toStdString());
 
   const std::string current = ReadFileBytes(DataPath("QMKAAAAA.DAT"));
   const TCliResult restored = RunInZone("America/New_York", {"restore", "backups/" + kept[4].name});

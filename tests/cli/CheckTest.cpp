@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <functional>
 
 #include "CliTestSupport.h"
 #include "state/Rekey.h"
@@ -108,6 +109,60 @@ TEST_F(CheckTest, EveryBackupIsReadAndOnlyAMarkedOneMayBeUnderAnotherPassphrase)
     EXPECT_NE(result.out.find(test.expected), std::string::npos) << result.out;
     EXPECT_EQ(result.out.find("secretpw"), std::string::npos);
   }
+}
+
+// A file that does not decrypt is told with how to give another container passphrase, by
+// check and by every command that reads it; a file damaged otherwise is not.
+TEST_F(CheckTest, AFileUnderAnotherPassphraseIsToldWithHowToGiveThatOne) {
+  const auto hinted = [](const std::string& text) {
+    return text.find("may be under another container passphrase") != std::string::npos &&
+           text.find("environment variable QUILLMARK_PASSPHRASE") != std::string::npos &&
+           text.find("secret-tool store") != std::string::npos &&
+           text.find("'quillmark-cli rekey'") != std::string::npos;
+  };
+  const QString rows = root_.filePath(QStringLiteral("rows.csv"));
+  WriteFileBytes(rows, QByteArray("Title,Password\nNew,pw\n"));
+  struct TCase {
+    const char* name;
+    std::function<void()> arrange;
+    bool hint;
+  };
+  const std::vector<TCase> cases = {
+      {"the directory",
+       [this] { EncryptToFile("", DataPath("QMKSAFES.DAT"), "ANOTHER PASSPHRASE"); }, true},
+      {"a safe's file",
+       [this] { EncryptToFile("     140\r\n", DataPath("QMKAAAAA.DAT"), "ANOTHER PASSPHRASE"); },
+       true},
+      {"a safe's file cut short", [this] { WriteFileBytes(DataPath("QMKAAAAA.DAT"), "short"); },
+       false},
+  };
+  const std::vector<QStringList> commands = {{"show", "Personal"},
+                                             {"search", "Personal", "x"},
+                                             {"export", "Personal"},
+                                             {"import", "Personal", rows},
+                                             {"clip", "Personal", "Mail"}};
+  for (const TCase& c : cases) {
+    MakeStandardFolder();
+    c.arrange();
+    const TCliResult check = Run({"check"});
+    EXPECT_EQ(check.exitCode, 1) << c.name;
+    EXPECT_EQ(hinted(check.out), c.hint) << c.name << "\n" << check.out;
+    for (const QStringList& command : commands) {
+      const TCliResult result = Run(command, "secret1\n");
+      const std::string shown = std::string(c.name) + ": " + command.join(' ').toStdString();
+      EXPECT_EQ(result.exitCode, 1) << shown;
+      EXPECT_EQ(hinted(result.err), c.hint) << shown << "\n" << result.err;
+    }
+  }
+  // The directory again, for list, and a backup for restore.
+  EncryptToFile("", DataPath("QMKSAFES.DAT"), "ANOTHER PASSPHRASE");
+  EXPECT_TRUE(hinted(Run({"list"}).err));
+  MakeStandardFolder();
+  ASSERT_TRUE(QDir().mkpath(QString::fromStdString(DataPath("backups"))));
+  EncryptToFile("", DataPath("backups/QMKSAFES.DAT.20240101-000000"), "ANOTHER PASSPHRASE");
+  const TCliResult restored = Run({"restore", "QMKSAFES.DAT.20240101-000000"});
+  EXPECT_EQ(restored.exitCode, 1);
+  EXPECT_TRUE(hinted(restored.err)) << restored.err;
 }
 
 }  // namespace

@@ -1,0 +1,14 @@
+#pragma once
+
+// What a command tells when a data file does not decrypt: it may be under another
+// container passphrase, and how to give that one.
+
+#include <string>
+
+#include "storage/FileResults.h"
+
+// The sentences, for standard error or check's report.
+std::string OtherPassphraseHint();
+// message, followed on a line of its own by the hint when the read found the file under
+// another passphrase.
+std::string WithPassphraseHint(const std::string& message, const TReadResult& result);
