@@ -5,6 +5,7 @@
 #include <iostream>
 #include <optional>
 
+#include "cli/PassphraseHint.h"
 #include "cli/SecretInput.h"
 #include "cli/TerminalText.h"
 #include "cli/WorkingFolder.h"
@@ -59,7 +60,10 @@ int RunRekey(TCliContext& context, const TArguments& arguments) {
   const TRekeyResult result = folder->Rekey(passphrase.text, [&](QString& error) {
     return !storeInKeyring || StoreKeyringPassphrase(passphrase.text, error);
   });
-  if (!result.ok) throw Failure(result.message.toStdString());
+  if (!result.ok) {
+    throw Failure(result.message.toStdString() +
+                  (result.otherPassphrase ? "\n" + OtherPassphraseHint() : ""));
+  }
   std::cerr << result.filesMoved << (result.filesMoved == 1 ? " file" : " files")
             << " moved to the new container passphrase.\n";
   if (!result.markedBackups.isEmpty()) {

@@ -276,6 +276,7 @@ class TRekeyRun {
       Fail(QStringLiteral("Nothing was changed: these files cannot be read under the current "
                           "passphrase: %1.")
                .arg(unreadable.join(QStringLiteral(", "))));
+      result_.otherPassphrase = true;
       return false;
     }
     QString error;

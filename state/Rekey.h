@@ -27,6 +27,7 @@ struct TRekeyResult {
   // The backups that could not be moved (unreadable, or under neither passphrase), as
   // "backups/NAME" with their names marked (OldPassphraseMark).
   QStringList markedBackups;
+  bool otherPassphrase = false;  // refused: a data file reads under neither passphrase
 };
 
 // Re-encrypts every data file (the directory, its safes' files, every "QMK*.DAT") and

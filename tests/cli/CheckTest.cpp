@@ -163,6 +163,11 @@ TEST_F(CheckTest, AFileUnderAnotherPassphraseIsToldWithHowToGiveThatOne) {
   const TCliResult restored = Run({"restore", "QMKSAFES.DAT.20240101-000000"});
   EXPECT_EQ(restored.exitCode, 1);
   EXPECT_TRUE(hinted(restored.err)) << restored.err;
+  // rekey, which moves no file while one reads under neither passphrase.
+  EncryptToFile("     140\r\n", DataPath("QMKAAAAA.DAT"), "ANOTHER PASSPHRASE");
+  const TCliResult rekeyed = Run({"rekey"}, "new one\nnew one\n");
+  EXPECT_EQ(rekeyed.exitCode, 1);
+  EXPECT_TRUE(hinted(rekeyed.err)) << rekeyed.err;
 }
 
 }  // namespace
