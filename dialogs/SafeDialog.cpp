@@ -1,20 +1,15 @@
 #include "dialogs/SafeDialog.h"
 
 #include <QDate>
-#include <QFile>
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QShowEvent>
-#include <QTime>
-#include <algorithm>
-#include <memory>
-#include <random>
-#include <stdexcept>
 
 #include "platform/AnsiText.h"
 #include "state/ApplicationState.h"
+#include "state/SafeEntry.h"
 #include "state/StoredText.h"
 #include "widgets/Commands.h"
 #include "widgets/DialogLayout.h"
@@ -58,12 +53,10 @@ QString Message(const TSafeProblem& problem) {
       }
       return QStringLiteral("The %1 may not contain the character '%2', which cannot be stored!")
           .arg(field, CharacterForMessage(problem.character));
+    case TSafeRule::NoEdgeBlank:
+      return QStringLiteral("The password may not start or end with a blank!");
   }
   return {};
-}
-
-bool SafeFileExists(const std::string& fileName) {
-  return QFile::exists(QFile::decodeName(QByteArray::fromStdString(fileName)));
 }
 
 }  // namespace
@@ -73,32 +66,6 @@ std::optional<QString> FirstSafeFieldError(const TSafeFields& fields) {
     return Message(*problem);
   }
   return std::nullopt;
-}
-
-TLetterSource ClockSeededLetters() {
-  auto generator = std::make_shared<std::mt19937>(
-      static_cast<std::mt19937::result_type>(QTime::currentTime().msecsSinceStartOfDay()));
-  return [generator] { return std::uniform_int_distribution<int>(0, 25)(*generator); };
-}
-
-std::string NewSafeFileName(const QUILLMARKSARRAY& safes,
-                            const std::function<bool(const std::string&)>& fileExists,
-                            const TLetterSource& letters) {
-  const auto used = [&](const std::string& name) {
-    if (name == SafesFileName || fileExists(name)) return true;
-    return std::any_of(safes.begin(), safes.end(), [&](const SAFEENTRY& safe) {
-      return UpperCaseText(TrimText(safe.FileName)) == name;
-    });
-  };
-  // 26^5 names: running out means the letter source is broken, not the disk full.
-  constexpr int kMaxDraws = 10000;
-  for (int draw = 0; draw < kMaxDraws; ++draw) {
-    std::string name = "QMK";
-    for (int i = 0; i < 5; ++i) name += static_cast<char>('A' + std::clamp(letters(), 0, 25));
-    name += ".DAT";
-    if (!used(name)) return name;
-  }
-  throw std::runtime_error("No free name for a new safe file could be found.");
 }
 
 TfrmAddSafe::TfrmAddSafe(QWidget* parent) : QDialog(parent) {
@@ -166,7 +133,7 @@ void TfrmAddSafe::btnAddSafeClick() {
   SAFEENTRY* target = nullptr;
   std::string fileName;
   if (!EditSafeMode) {
-    fileName = NewSafeFileName(SafeList, SafeFileExists, ClockSeededLetters());
+    fileName = NewSafeFileName(SafeList);
     SafeList.emplace_back();
     target = &SafeList.back();
   } else {
@@ -175,13 +142,6 @@ void TfrmAddSafe::btnAddSafeClick() {
     fileName = target->FileName;
   }
 
-  const QDate today = QDate::currentDate();
-  target->SafeName = QStringToAnsi(fields.SafeName);
-  target->SafeOwner = QStringToAnsi(fields.SafeOwner);
-  target->FileName = UpperCaseText(fileName);
-  target->Day = today.day();
-  target->Month = today.month();
-  target->Year = today.year();
-  target->SafePassword = UpperCaseText(QStringToAnsi(fields.Password1));
+  StoreSafeFields(fields, fileName, QDate::currentDate(), *target);
   accept();
 }

@@ -3,12 +3,9 @@
 #include <QDialog>
 #include <QString>
 #include <cstddef>
-#include <functional>
 #include <optional>
-#include <string>
 
 #include "state/AccountRules.h"
-#include "storage/QuillmarkFileAccessU.h"
 
 class QLabel;
 class QLineEdit;
@@ -18,17 +15,6 @@ class QShowEvent;
 // The safe dialog's message for the first rule that the typed texts break
 // (FirstSafeProblem), or nothing when they may be stored.
 std::optional<QString> FirstSafeFieldError(const TSafeFields& fields);
-
-// Draws letters 0 ('A') to 25 ('Z').
-using TLetterSource = std::function<int()>;
-// A letter source seeded afresh from the time of day in milliseconds.
-TLetterSource ClockSeededLetters();
-
-// "QMK" + five capital letters + ".DAT", drawn again while an entry of safes
-// uses the name, a file of that name exists, or it is the directory's own name.
-std::string NewSafeFileName(const QUILLMARKSARRAY& safes,
-                            const std::function<bool(const std::string&)>& fileExists,
-                            const TLetterSource& letters);
 
 // The modal window that adds a safe to SafeList or changes the selected one
 // (EditSafeMode): the entry selected when it is shown. It writes no file: the main

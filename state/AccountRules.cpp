@@ -3,6 +3,7 @@
 #include <array>
 #include <utility>
 
+#include "state/SafePassword.h"
 #include "state/StoredText.h"
 #include "storage/Format.h"
 
@@ -126,6 +127,10 @@ std::optional<TSafeProblem> FirstSafeProblem(const TSafeFields& fields) {
     for (const auto& [refusal, rule] : kSafeCharacterRules) {
       if (auto found = FirstRefused(*text, refusal)) return TSafeProblem{rule, field, *found};
     }
+  }
+  const QString kept = SafePasswordAsTyped(fields.Password1);
+  if (TrimText(kept) != kept) {
+    return TSafeProblem{TSafeRule::NoEdgeBlank, TSafeField::SafePassword, {}};
   }
   return std::nullopt;
 }

@@ -76,6 +76,7 @@ enum class TSafeRule {
   NoBar,
   NoControl,
   OnlyAnsi,
+  NoEdgeBlank,  // the password as kept starts or ends with a blank, which reading trims
 };
 
 struct TSafeProblem {
@@ -86,8 +87,10 @@ struct TSafeProblem {
 
 // The first reason the texts may not be stored: a password is required; the two
 // passwords must be the same after upper-casing; then for the name, the owner and the
-// password, in that order: no '|', no control character, only Windows-1252. ('~' is no
-// separator in the directory.)
+// password, in that order: no '|', no control character, only Windows-1252 ('~' is no
+// separator in the directory); last, the password's first 15 characters, as the
+// directory keeps them, neither start nor end with a blank, since the directory is read
+// trimmed and typing them again would never match.
 std::optional<TSafeProblem> FirstSafeProblem(const TSafeFields& fields);
 
 // The most characters the directory keeps of the field (40, 20 and 15), which the safe

@@ -9,6 +9,15 @@ QString SafePasswordAsTyped(const QString& typed) {
   return typed.left(SafeFieldLength(TSafeField::SafePassword));
 }
 
+std::string StoredSafePassword(const QString& typed) {
+  QString counted = SafePasswordAsTyped(typed);
+  std::string ansi = QStringToAnsi(counted);
+  counted.fill(QChar(0));
+  std::string upper = UpperCaseText(ansi);
+  WipeString(ansi);
+  return upper;
+}
+
 bool SafePasswordMatches(const QString& typed, const std::string& stored) {
   QString counted = SafePasswordAsTyped(typed);
   const bool ansi = !FirstNonAnsiChar(counted);

@@ -5,10 +5,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QToolButton>
 #include <QtTest/QTest>
-#include <set>
 
 #include "app/QuillmarkU.h"
 #include "dialogs/PasswordDialog.h"
@@ -16,21 +14,6 @@
 #include "tests/support/AppTestSupport.h"
 #include "tests/support/RuleCases.h"
 #include "widgets/StringGrid.h"
-
-namespace {
-
-TLetterSource Scripted(std::vector<int> letters) {
-  auto next = std::make_shared<std::size_t>(0);
-  return [letters, next] { return letters[(*next)++ % letters.size()]; };
-}
-
-std::vector<int> LettersOf(const std::string& five) {
-  std::vector<int> letters;
-  for (char c : five) letters.push_back(c - 'A');
-  return letters;
-}
-
-}  // namespace
 
 TEST(SafePassword, TypedTextIsUpperCasedAndTheStoredOneTrimmed) {
   struct TCase {
@@ -59,6 +42,7 @@ TEST(SafePassword, TypedTextIsUpperCasedAndTheStoredOneTrimmed) {
 TEST(SafeFields, ChecksRunInTheirOrderWithTheirMessages) {
   const QString required = QStringLiteral("A password is required for each new safe!");
   const QString differ = QStringLiteral("Passwords should be the same, retype passwords!");
+  const QString edgeBlank = QStringLiteral("The password may not start or end with a blank!");
   struct TCase {
     TSafeFields fields;
     std::optional<QString> error;
@@ -72,7 +56,15 @@ TEST(SafeFields, ChecksRunInTheirOrderWithTheirMessages) {
       {{QString(), QString(), QStringLiteral("stra\u00dfe"), QStringLiteral("STRA\u00dfE")},
        std::nullopt},
       {{QString(), QString(), QStringLiteral("\u00e9"), QStringLiteral("\u00c9")}, differ},
-      {{QString(), QString(), QStringLiteral("   "), QStringLiteral("   ")}, std::nullopt},
+      {{QString(), QString(), QStringLiteral("   "), QStringLiteral("   ")}, edgeBlank},
+      {{QString(), QString(), QStringLiteral(" pw"), QStringLiteral(" pw")}, edgeBlank},
+      {{QString(), QString(), QStringLiteral("p w"), QStringLiteral("P W")}, std::nullopt},
+      // The dialog's field takes 15 characters; of a longer text only those are kept.
+      {{QString(), QString(), QStringLiteral("abcdefghijklmn x"),
+        QStringLiteral("abcdefghijklmn x")},
+       edgeBlank},
+      {{QStringLiteral("a|b"), QString(), QStringLiteral("pw "), QStringLiteral("pw ")},
+       QStringLiteral("The safe name may not contain the character '|'!")},
       {{QStringLiteral("a|b"), QStringLiteral("x\ty"), pw, pw},
        QStringLiteral("The safe name may not contain the character '|'!")},
       {{QStringLiteral("a\tb"), QStringLiteral("x|y"), pw, pw},
@@ -107,40 +99,6 @@ TEST(SafeFields, ChecksRunInTheirOrderWithTheirMessages) {
     SCOPED_TRACE(c.fields.SafeName.toStdString() + "/" + c.fields.SafeOwner.toStdString());
     EXPECT_EQ(FirstSafeFieldError(c.fields), c.error);
   }
-}
-
-TEST(SafeFileNames, AreDrawnAgainWhileUsedByAnEntryOrAFileOrTheDirectory) {
-  const QUILLMARKSARRAY safes = {MakeSafe("a", "", "QMKAAAAA.DAT", "X"),
-                                 MakeSafe("b", "", "qmkbbbbb.dat", "X")};
-  const auto exists = [](const std::string& name) { return name == "QMKCCCCC.DAT"; };
-  struct TCase {
-    std::string draws;  // five letters per drawn name
-    std::string expected;
-  };
-  const TCase cases[] = {
-      {"DDDDD", "QMKDDDDD.DAT"},
-      {"AAAAADDDDD", "QMKDDDDD.DAT"},
-      {"BBBBBEEEEE", "QMKEEEEE.DAT"},
-      {"CCCCCFFFFF", "QMKFFFFF.DAT"},
-      {"SAFESAAAAACCCCCZYXWV", "QMKZYXWV.DAT"},
-  };
-  for (const TCase& c : cases) {
-    EXPECT_EQ(NewSafeFileName(safes, exists, Scripted(LettersOf(c.draws))), c.expected) << c.draws;
-  }
-  EXPECT_THROW(NewSafeFileName(safes, exists, Scripted(LettersOf("AAAAA"))), std::runtime_error);
-}
-
-TEST(SafeFileNames, FromTheClockAreQmkFiveCapitalsDat) {
-  const QRegularExpression pattern(QStringLiteral("^QMK[A-Z]{5}\\.DAT$"));
-  std::set<std::string> seen;
-  const TLetterSource letters = ClockSeededLetters();
-  for (int i = 0; i < 300; ++i) {
-    const std::string name = NewSafeFileName(
-        {}, [](const std::string&) { return false; }, letters);
-    EXPECT_TRUE(pattern.match(QString::fromStdString(name)).hasMatch()) << name;
-    seen.insert(name);
-  }
-  EXPECT_GT(seen.size(), 290u);
 }
 
 TEST_F(TAppTest, ThePasswordDialogHasItsLayout) {
@@ -302,4 +260,32 @@ TEST_F(TAppTest, TheSafeDialogsTwoChecksComeFirst) {
   EXPECT_EQ(messages[0].text, QStringLiteral("A password is required for each new safe!"));
   EXPECT_EQ(messages[1].text, QStringLiteral("Passwords should be the same, retype passwords!"));
   EXPECT_TRUE(SafeList.empty());
+}
+
+// The rows that quillmark-cli create is tested with too (tests/cli).
+TEST_F(TAppTest, TheSafeDialogStoresEachTypedPasswordInTheDirectorysForm) {
+  StartAndShow();
+  int row = 0;
+  for (const TStoredSafePasswordCase& c : kStoredSafePasswordCases) {
+    SCOPED_TRACE("row " + std::to_string(++row));
+    const std::size_t before = SafeList.size();
+    bool refused = false;
+    WhenShown(frmAddSafe, [&] {
+      TfrmAddSafe& d = *frmAddSafe;
+      d.edtSafename->setText(QStringLiteral("Safe %1").arg(row));
+      d.edtPassw1->setText(QString::fromUtf16(c.typed));
+      d.edtPassw2->setText(QString::fromUtf16(c.typed));
+      QTest::mouseClick(d.btnAddSafe, Qt::LeftButton);
+      refused = d.isVisible();
+      d.close();
+    });
+    QTest::mouseClick(frmSafes->btnCreateNewSafe, Qt::LeftButton);
+    EXPECT_EQ(refused, c.stored == nullptr);
+    if (c.stored == nullptr) {
+      EXPECT_EQ(SafeList.size(), before);
+      continue;
+    }
+    ASSERT_EQ(SafeList.size(), before + 1);
+    EXPECT_TRUE(SafeList.back().SafePassword.str() == c.stored) << "the stored form differs";
+  }
 }

@@ -108,3 +108,28 @@ inline constexpr TSafePasswordCase kSafePasswordCases[] = {
     {"ABCDEFGHIJKLMNOx", true},     {"abcdefghijklmn", false},
     {"xbcdefghijklmno", false},     {" abcdefghijklmno", false},  // a blank counts as typed
 };
+
+// Safe passwords typed twice alike, and how the directory stores them (Windows-1252 bytes,
+// padded to 15 on reading), or nullptr when the safe is refused. The safe dialog and
+// quillmark-cli create both run these rows.
+struct TStoredSafePasswordCase {
+  const char16_t* typed;
+  const char* stored;
+};
+
+inline constexpr TStoredSafePasswordCase kStoredSafePasswordCases[] = {
+    {u"secret1", "SECRET1"},
+    {u"SeCrEt", "SECRET"},
+    {u"stra\u00dfe",
+     "STRA\xdf"
+     "E"},  // only 'a' to 'z' change case
+    {u"\u00e9t\u00e9", "\xe9T\xe9"},
+    {u"\u20ac 5", "\x80 5"},
+    {u"abcdefghijklmno", "ABCDEFGHIJKLMNO"},
+    {u"", nullptr},     // a password is required
+    {u" pw", nullptr},  // the directory is read trimmed: it could never be typed again
+    {u"pw ", nullptr},
+    {u"   ", nullptr},
+    {u"p|w", nullptr},
+    {u"p\u0416", nullptr},
+};
