@@ -14,6 +14,7 @@
 #include <optional>
 #include <string>
 
+#include "cli/AccountChoice.h"
 #include "cli/GuiSettings.h"
 #include "cli/SafeAccess.h"
 #include "cli/TerminalText.h"
@@ -90,7 +91,7 @@ int RunClip(TCliContext&, const TArguments& arguments) {
   std::string accountName;
   {
     const TAccounts accounts(safe, false, TDamagedLines::Warn);
-    const SAFEINFO& account = accounts.Named(arguments.positional[1]);
+    const SAFEINFO& account = accounts.Named(arguments);
     accountName = ShownText(TrimText(account.Account));
     QString text = AnsiToQString(TrimText(userId ? account.UserId : account.Password));
     if (text.isEmpty()) {
@@ -110,13 +111,14 @@ int RunClip(TCliContext&, const TArguments& arguments) {
 
 TCommand ClipCommand() {
   return {"clip",
-          "SAFE ACCOUNT [--user-id] [--seconds N]",
+          "SAFE ACCOUNT [--user-id-is U] [--user-id] [--seconds N]",
           "Puts the account's password on the clipboard, marked as a secret for clipboard "
           "managers, waits and then clears the clipboard if it still holds it. Asks the safe's "
           "password.",
           2,
           2,
-          {{"user-id", "", "Copies the user id instead of the password."},
+          {UserIdIsOption(),
+           {"user-id", "", "Copies the user id instead of the password."},
            {"seconds", "N",
             "Clears the clipboard after N seconds (default: ClearClipboardSeconds of the "
             "settings, else 10)."}},

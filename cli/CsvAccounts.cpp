@@ -10,6 +10,7 @@
 
 #include "cli/CommandTypes.h"
 #include "cli/Csv.h"
+#include "cli/FieldProblems.h"
 #include "cli/TerminalText.h"
 #include "platform/AnsiText.h"
 #include "platform/AtomicFile.h"
@@ -127,39 +128,9 @@ QString* FieldText(TAccountFields& fields, TColumn column) {
   return nullptr;
 }
 
-bool IsLineBreak(const QString& character) {
-  return character == QLatin1String("\r") || character == QLatin1String("\n");
-}
-
-// Why the row cannot be stored, in this command's words; a password's character is never
-// named.
+// Why the row cannot be stored, in this command's words.
 std::string ProblemText(const TAccountProblem& problem) {
-  const std::string column = ColumnName(problem.field);
-  const bool secret = problem.field == TAccountField::Password;
-  switch (problem.rule) {
-    case TAccountRule::PasswordRequired:
-      return "Password is empty; every account needs one";
-    case TAccountRule::NoLeadingDigit:
-      return "Title starts with a digit, which an account name may not";
-    case TAccountRule::NoTilde:
-      return column + " holds a '~', which a safe cannot store";
-    case TAccountRule::NameRequired:
-      return "Title is empty";
-    case TAccountRule::NoBar:
-      return column + " holds a '|', which a safe cannot store";
-    case TAccountRule::NoControl:
-      if (IsLineBreak(problem.character)) {
-        return column + " holds a line break (--join-lines makes it a blank)";
-      }
-      if (secret) return column + " holds a control character";
-      return column + " holds a control character (" +
-             CodePointName(problem.character).toStdString() + ")";
-    case TAccountRule::OnlyAnsi:
-      if (secret) return column + " holds a character that Windows-1252 cannot hold";
-      return column + " holds " + NamedCharacter(problem.character) +
-             ", which Windows-1252 cannot hold";
-  }
-  return {};
+  return AccountProblemText(problem, ColumnName, " (--join-lines makes it a blank)");
 }
 
 // The problems of a row's texts, and those of a text the safe file would cut.

@@ -16,8 +16,8 @@ std::string Listed(const std::vector<std::string>& names) {
   return text;
 }
 
-// The one index of names that matches nameAnsi; kind is "safe" or "account", where says
-// where the entries are ("" or " in safe X").
+// The one index of names that matches nameAnsi; kind is "safe", where says where the
+// entries are ("" for the directory).
 std::size_t FindName(const std::vector<std::string>& names, const std::string& nameAnsi,
                      const std::string& kind, const std::string& where) {
   std::vector<std::size_t> matches;
@@ -48,11 +48,4 @@ std::size_t FindSafe(const QUILLMARKSARRAY& safes, const std::string& nameAnsi) 
   std::vector<std::string> names;
   for (const SAFEENTRY& safe : safes) names.push_back(safe.SafeName);
   return FindName(names, nameAnsi, "safe", "");
-}
-
-std::size_t FindAccount(const SAFEINFOARRAY& accounts, const std::string& nameAnsi,
-                        const std::string& safeName) {
-  std::vector<std::string> names;
-  for (const SAFEINFO& account : accounts) names.push_back(account.Account);
-  return FindName(names, nameAnsi, "account", " in safe \"" + ShownText(TrimText(safeName)) + "\"");
 }

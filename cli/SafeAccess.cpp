@@ -2,7 +2,9 @@
 
 #include <QStringDecoder>
 #include <iostream>
+#include <stdexcept>
 
+#include "cli/AccountChoice.h"
 #include "cli/CommandTypes.h"
 #include "cli/Naming.h"
 #include "cli/PassphraseHint.h"
@@ -36,12 +38,12 @@ const SAFEENTRY& TDirectory::Named(const std::string& nameUtf8) const {
 }
 
 TAccounts::TAccounts(const SAFEENTRY& safe, bool sorted, TDamagedLines damaged)
-    : safeName_(safe.SafeName) {
+    : safeName_(safe.SafeName), sorted_(sorted) {
   Take(ReadSafeFileResult(TrimText(safe.FileName), accounts_, sorted), damaged);
 }
 
 TAccounts::TAccounts(const SAFEENTRY& safe, bool sorted, TDataFolder& folder)
-    : safeName_(safe.SafeName) {
+    : safeName_(safe.SafeName), sorted_(sorted) {
   Take(folder.ReadAccounts(safe.FileName.str(), accounts_, sorted), TDamagedLines::Fail);
 }
 
@@ -62,9 +64,16 @@ TAccounts::~TAccounts() {
   WipeAccounts(accounts_);
 }
 
-const SAFEINFO& TAccounts::Named(const std::string& nameUtf8) const {
-  return accounts_[FindAccount(accounts_, AnsiFromTerminal(nameUtf8, "The account name"),
-                               safeName_)];
+std::size_t TAccounts::IndexNamed(const TArguments& arguments, std::size_t accountArgument) const {
+  // Places are counted in file order, as show lists the accounts.
+  if (sorted_) throw std::logic_error("accounts are named in file order only");
+  const TAccountChoice choice{arguments.positional.at(accountArgument),
+                              arguments.Value(UserIdIsOption().name)};
+  return ChosenAccount(accounts_, choice, safeName_);
+}
+
+const SAFEINFO& TAccounts::Named(const TArguments& arguments, std::size_t accountArgument) const {
+  return accounts_[IndexNamed(arguments, accountArgument)];
 }
 
 void UnlockSafe(const SAFEENTRY& safe) {

@@ -3,8 +3,10 @@
 // Reading the directory and a safe's accounts for a command, and opening a safe with its
 // password. The lists wipe what they held when they go.
 
+#include <cstddef>
 #include <string>
 
+#include "cli/CommandTypes.h"
 #include "storage/QuillmarkFileAccessU.h"
 
 // The directory of the data folder; none when it has no directory file yet. A directory
@@ -43,8 +45,10 @@ class TAccounts {
 
   const SAFEINFOARRAY& List() const { return accounts_; }
   SAFEINFOARRAY& List() { return accounts_; }
-  // The account named on the command line (UTF-8); fails listing the accounts otherwise.
-  const SAFEINFO& Named(const std::string& nameUtf8) const;
+  // The account that ACCOUNT (the argument at index accountArgument) and --user-id-is
+  // name (ChosenAccount); the accounts must have been read in file order.
+  std::size_t IndexNamed(const TArguments& arguments, std::size_t accountArgument = 1) const;
+  const SAFEINFO& Named(const TArguments& arguments, std::size_t accountArgument = 1) const;
 
  private:
   // Keeps what was read, warning of damaged lines when damaged is Warn; fails otherwise
@@ -52,6 +56,7 @@ class TAccounts {
   void Take(const TReadResult& result, TDamagedLines damaged);
 
   std::string safeName_;
+  bool sorted_;
   SAFEINFOARRAY accounts_;
 };
 

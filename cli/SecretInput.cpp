@@ -70,3 +70,13 @@ std::optional<std::string> ReadSecretLine(const std::string& prompt) {
   }
   return ReadLine();
 }
+
+bool InputIsTerminal() {
+  return isatty(STDIN_FILENO) != 0;
+}
+
+std::optional<std::string> ReadAnswerLine(const std::string& question) {
+  std::fputs(question.c_str(), stderr);
+  std::fflush(stderr);
+  return ReadLine();
+}

@@ -4,6 +4,7 @@
 
 #include <iostream>
 
+#include "cli/AccountChoice.h"
 #include "cli/SafeAccess.h"
 #include "cli/TerminalText.h"
 #include "state/StoredText.h"
@@ -24,14 +25,16 @@ int RunShow(TCliContext&, const TArguments& arguments) {
   const TDirectory directory;
   const SAFEENTRY& safe = directory.Named(arguments.positional[0]);
   UnlockSafe(safe);
-  const TAccounts accounts(safe, arguments.Has("sorted"), TDamagedLines::Warn);
-  if (arguments.positional.size() == 1) {
+  const bool listing = arguments.positional.size() == 1;
+  // An account is named by its place in file order, so only the list is sorted.
+  const TAccounts accounts(safe, listing && arguments.Has("sorted"), TDamagedLines::Warn);
+  if (listing) {
     for (const SAFEINFO& account : accounts.List()) {
       std::cout << ShownText(TrimText(account.Account)) << '\n';
     }
     return kExitSuccess;
   }
-  ShowAccount(accounts.Named(arguments.positional[1]), arguments.Has("show-password"));
+  ShowAccount(accounts.Named(arguments), arguments.Has("show-password"));
   return kExitSuccess;
 }
 
@@ -39,14 +42,17 @@ int RunShow(TCliContext&, const TArguments& arguments) {
 
 TCommand ShowCommand() {
   return {"show",
-          "SAFE [ACCOUNT] [--sorted] [--show-password]",
+          "SAFE [ACCOUNT] [--user-id-is U] [--sorted] [--show-password]",
           "Without ACCOUNT, lists the safe's account names, one a line, in file order. With "
           "ACCOUNT, shows its account name, user id, password, URL, remarks and date modified. "
-          "Asks the safe's password.",
+          "ACCOUNT is a name, or '#N' for the N-th account of the list in file order. Asks the "
+          "safe's password.",
           1,
           2,
-          {{"sorted", "", "Lists the account names in the locale's order."},
+          {UserIdIsOption(),
+           {"sorted", "", "Lists the account names in the locale's order."},
            {"show-password", "", "Shows the password instead of PROTECTED."}},
           false,
-          RunShow};
+          RunShow,
+          [](const TArguments& arguments) { CheckUserIdIs(arguments, 1); }};
 }

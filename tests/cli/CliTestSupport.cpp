@@ -142,6 +142,25 @@ SAFEINFOARRAY TCliTest::ReadAccounts(const std::string& fileName) const {
   return accounts;
 }
 
+QUILLMARKSARRAY TCliTest::ReadSafes() const {
+  QUILLMARKSARRAY safes;
+  const TReadResult result = ReadSafesFileResult(DataPath("QMKSAFES.DAT"), safes);
+  EXPECT_TRUE(result.outcome == TReadOutcome::Read) << result.message;
+  return safes;
+}
+
+std::map<std::string, std::string> TCliTest::FolderBytes() const {
+  std::map<std::string, std::string> files;
+  for (const std::string& folder : {std::string(), std::string("backups/")}) {
+    for (const std::string& name : FolderEntries(DataPath(folder))) {
+      if (QFileInfo(QString::fromStdString(DataPath(folder + name))).isFile()) {
+        files[folder + name] = ReadFileBytes(DataPath(folder + name));
+      }
+    }
+  }
+  return files;
+}
+
 void TCliTest::RunInstalledCopy() {
   const QString copy = root_.filePath(QStringLiteral("installed/bin/quillmark-cli"));
   ASSERT_TRUE(QDir().mkpath(QFileInfo(copy).path()));

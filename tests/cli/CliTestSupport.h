@@ -8,6 +8,7 @@
 #include <QProcessEnvironment>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -57,6 +58,10 @@ class TCliTest : public ::testing::Test {
   static std::string ReadUntil(int master, const std::string& text);
 
   SAFEINFOARRAY ReadAccounts(const std::string& fileName) const;
+  QUILLMARKSARRAY ReadSafes() const;
+  // Every file of the data folder and of its backups folder with its bytes: what a
+  // command that writes nothing leaves as it was.
+  std::map<std::string, std::string> FolderBytes() const;
 
   // From now on runs a copy of quillmark-cli in a folder of its own, as an installed one
   // runs: it reads the settings that WriteUserSettings writes.

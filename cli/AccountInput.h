@@ -1,0 +1,46 @@
+#pragma once
+
+// An account's texts as add and edit take them: the name, --user-id, --url and --remarks
+// from the command line, the password typed (never from an argument, which the process
+// list would show); checked by the account rules before anything is written.
+
+#include <QDate>
+#include <QString>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "cli/CommandTypes.h"
+#include "cli/FieldProblems.h"
+#include "storage/QuillmarkFileAccessU.h"
+
+// The texts given; a field not given is none (edit keeps it).
+struct TGivenAccount {
+  std::optional<QString> Account;
+  std::optional<QString> UserId;
+  std::optional<QString> Password;
+  std::optional<QString> URL;
+  std::optional<QString> Remarks;
+
+  ~TGivenAccount();  // the password is wiped
+};
+
+// --user-id, --url and --remarks, and --password-prompt with its help.
+std::vector<TOptionSpec> AccountTextOptions();
+TOptionSpec PasswordPromptOption(const std::string& help);
+
+// The name (accountUtf8, when given) and the texts of the options, decoded from UTF-8;
+// refused, naming the field, when one is not UTF-8.
+TGivenAccount GivenTexts(const TArguments& arguments, const std::optional<std::string>& accountUtf8,
+                         const std::string& accountField);
+
+// Fails, naming each field and why, when a text given breaks an account rule or is longer
+// than the account dialog's field takes: "Nothing was written."
+void RefuseBadTexts(const TGivenAccount& given, const TAccountFieldNamer& fieldName);
+
+// The password for a new or changed account, typed: on a terminal twice, without echo;
+// else one line of standard input. Fails when the input ends or the two differ.
+QString TypedAccountPassword(const std::string& shownAccount);
+
+// Stores each given text into account as a safe file keeps it, and today's date.
+void StoreGiven(const TGivenAccount& given, const QDate& today, SAFEINFO& account);

@@ -1,0 +1,92 @@
+// add: a new account at the end of a safe, as the account dialog adds one.
+
+#include "cli/AddCommand.h"
+
+#include <iostream>
+
+#include "cli/AccountChoice.h"
+#include "cli/AccountInput.h"
+#include "cli/Naming.h"
+#include "cli/SafeAccess.h"
+#include "cli/TerminalText.h"
+#include "cli/WorkingFolder.h"
+#include "platform/AnsiText.h"
+#include "state/StoredText.h"
+
+namespace {
+
+std::string FieldName(TAccountField field) {
+  switch (field) {
+    case TAccountField::Account:
+      return "ACCOUNT";
+    case TAccountField::UserId:
+      return "--user-id";
+    case TAccountField::Password:
+      return "The password";
+    case TAccountField::URL:
+      return "--url";
+    case TAccountField::Remarks:
+      return "--remarks";
+  }
+  return {};
+}
+
+// The places of the accounts that already bear the name, for a note.
+std::string PlacesNamed(const SAFEINFOARRAY& accounts, const std::string& nameAnsi) {
+  std::string places;
+  for (std::size_t i = 0; i < accounts.size(); ++i) {
+    if (SameName(accounts[i].Account, nameAnsi)) places += " " + AccountPlace(i);
+  }
+  return places;
+}
+
+int RunAdd(TCliContext& context, const TArguments& arguments) {
+  TGivenAccount given =
+      GivenTexts(arguments, arguments.positional[1], FieldName(TAccountField::Account));
+  RefuseBadTexts(given, FieldName);
+  const TDirectory directory;
+  const SAFEENTRY& safe = directory.Named(arguments.positional[0]);
+  const std::unique_ptr<TDataFolder> folder = ClaimForWriting(context);
+  UnlockSafe(safe);
+  TAccounts accounts(safe, false, *folder);
+  const std::string shownAccount = ShownText(TrimText(QStringToAnsi(*given.Account)));
+  given.Password = TypedAccountPassword(shownAccount);
+  RefuseBadTexts(given, FieldName);
+
+  const std::string earlier = PlacesNamed(accounts.List(), QStringToAnsi(*given.Account));
+  StoreGiven(given, QDate::currentDate(), accounts.List().emplace_back());
+  const TWriteResult written = folder->WriteAccounts(safe.FileName.str(), accounts.List());
+  if (!written.ok) throw Failure(written.message + " Nothing was added.");
+  const std::string shownSafe = ShownText(TrimText(safe.SafeName));
+  std::cerr << "Added account " << shownAccount << " to safe " << shownSafe << " as "
+            << AccountPlace(accounts.List().size() - 1) << ".\n";
+  if (!earlier.empty()) {
+    std::cerr << "The safe holds other accounts of that name too:" << earlier
+              << "; name each by its place.\n";
+  }
+  return kExitSuccess;
+}
+
+}  // namespace
+
+TCommand AddCommand() {
+  std::vector<TOptionSpec> options = AccountTextOptions();
+  options.push_back(PasswordPromptOption(
+      "Asks the password (the default): on a terminal twice, without echo; else it is the "
+      "next line of standard input."));
+  return {"add",
+          "SAFE ACCOUNT [--user-id U] [--url URL] [--remarks TEXT] [--password-prompt]",
+          "Adds an account to the end of the safe, dated today. Every account needs a "
+          "password, which is asked after the safe's own (from standard input: the safe's "
+          "password on the first line, the account's on the next); it is never taken from the "
+          "command line. Refuses, writing nothing, what the account dialog refuses (a name "
+          "that is empty or starts with a digit, a '~' or '|', a control character, a "
+          "character outside Windows-1252) and a text longer than its field takes (name 40, "
+          "user id and password 50, URL 100, remarks 200). Refused while a Quillmark runs in "
+          "the data folder.",
+          2,
+          2,
+          options,
+          false,
+          RunAdd};
+}

@@ -1,0 +1,91 @@
+// edit: changes some texts of an account, in its place, as the account dialog edits one.
+
+#include "cli/EditCommand.h"
+
+#include <iostream>
+
+#include "cli/AccountChoice.h"
+#include "cli/AccountInput.h"
+#include "cli/SafeAccess.h"
+#include "cli/TerminalText.h"
+#include "cli/WorkingFolder.h"
+#include "state/StoredText.h"
+
+namespace {
+
+constexpr const char* kChanges[] = {"rename", "user-id", "url", "remarks", "password-prompt"};
+
+std::string FieldName(TAccountField field) {
+  switch (field) {
+    case TAccountField::Account:
+      return "--rename";
+    case TAccountField::UserId:
+      return "--user-id";
+    case TAccountField::Password:
+      return "The password";
+    case TAccountField::URL:
+      return "--url";
+    case TAccountField::Remarks:
+      return "--remarks";
+  }
+  return {};
+}
+
+void CheckEditArguments(const TArguments& arguments) {
+  for (const char* change : kChanges) {
+    if (arguments.Has(change)) return;
+  }
+  throw UsageError(
+      "edit needs at least one of --rename, --user-id, --url, --remarks, "
+      "--password-prompt");
+}
+
+int RunEdit(TCliContext& context, const TArguments& arguments) {
+  TGivenAccount given =
+      GivenTexts(arguments, arguments.Value("rename"), FieldName(TAccountField::Account));
+  RefuseBadTexts(given, FieldName);
+  const TDirectory directory;
+  const SAFEENTRY& safe = directory.Named(arguments.positional[0]);
+  const std::unique_ptr<TDataFolder> folder = ClaimForWriting(context);
+  UnlockSafe(safe);
+  TAccounts accounts(safe, false, *folder);
+  const std::size_t index = accounts.IndexNamed(arguments);
+  SAFEINFO& account = accounts.List()[index];
+  const std::string shownAccount = ShownText(TrimText(account.Account));
+  if (arguments.Has("password-prompt")) {
+    given.Password = TypedAccountPassword(shownAccount);
+    RefuseBadTexts(given, FieldName);
+  }
+
+  StoreGiven(given, QDate::currentDate(), account);
+  const TWriteResult written = folder->WriteAccounts(safe.FileName.str(), accounts.List());
+  if (!written.ok) throw Failure(written.message + " Nothing was changed.");
+  std::cerr << "Changed account " << AccountPlace(index) << " " << shownAccount;
+  if (given.Account) std::cerr << ", now " << ShownText(TrimText(account.Account));
+  std::cerr << ", of safe " << ShownText(TrimText(safe.SafeName)) << ".\n";
+  return kExitSuccess;
+}
+
+}  // namespace
+
+TCommand EditCommand() {
+  std::vector<TOptionSpec> options = {UserIdIsOption(), {"rename", "NEW", "The new account name."}};
+  for (TOptionSpec& option : AccountTextOptions()) options.push_back(option);
+  options.push_back(PasswordPromptOption(
+      "Asks the new password: on a terminal twice, without echo; else it is the line of "
+      "standard input after the safe's password."));
+  return {"edit",
+          "SAFE ACCOUNT [--user-id-is U] [--rename NEW] [--user-id U] [--url URL] "
+          "[--remarks TEXT] [--password-prompt]",
+          "Changes the texts named of the account; the others stay, and its date becomes "
+          "today's. ACCOUNT is a name, or '#N' for the N-th account as show lists them. An "
+          "empty text (\"\") clears a field. The new password is never taken from the "
+          "command line. Refuses, writing nothing, what add refuses. Asks the safe's "
+          "password; refused while a Quillmark runs in the data folder.",
+          2,
+          2,
+          options,
+          false,
+          RunEdit,
+          CheckEditArguments};
+}
