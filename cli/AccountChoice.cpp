@@ -35,12 +35,6 @@ std::string Listed(const SAFEINFOARRAY& accounts, const std::vector<std::size_t>
   return text;
 }
 
-std::vector<std::size_t> AllIndexes(const SAFEINFOARRAY& accounts) {
-  std::vector<std::size_t> all;
-  for (std::size_t i = 0; i < accounts.size(); ++i) all.push_back(i);
-  return all;
-}
-
 // The accounts named by the text: the one at its place for "#N", and those of that name.
 std::vector<std::size_t> NamedAccounts(const SAFEINFOARRAY& accounts, const std::string& named,
                                        const std::string& namedAnsi) {
@@ -80,8 +74,9 @@ std::size_t ChosenAccount(const SAFEINFOARRAY& accounts, const TAccountChoice& c
   const std::vector<std::size_t> named = NamedAccounts(accounts, choice.named, namedAnsi);
   if (named.empty()) {
     if (accounts.empty()) throw Failure("No account " + shownName + where + ": it has none.");
-    throw Failure("No account " + shownName + where +
-                  ". Its accounts are:" + Listed(accounts, AllIndexes(accounts)));
+    std::string names;
+    for (const SAFEINFO& account : accounts) names += "\n  " + ShownText(TrimText(account.Account));
+    throw Failure("No account " + shownName + where + ". Its accounts are:" + names);
   }
   std::vector<std::size_t> chosen = named;
   std::string given = shownName;

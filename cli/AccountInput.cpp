@@ -1,13 +1,16 @@
 #include "cli/AccountInput.h"
 
 #include <array>
+#include <iostream>
 #include <utility>
 
+#include "cli/GenerateCommand.h"
 #include "cli/SecretInput.h"
 #include "cli/TerminalText.h"
 #include "crypto/Wipe.h"
 #include "platform/AnsiText.h"
 #include "state/AccountRules.h"
+#include "state/SecretWipe.h"
 
 namespace {
 
@@ -39,10 +42,6 @@ std::optional<QString> OptionText(const TArguments& arguments, const std::string
   const std::optional<std::string> value = arguments.Value(option);
   if (!value) return std::nullopt;
   return TextFromTerminal(*value, "--" + option);
-}
-
-void WipeText(QString& text) {
-  text.fill(QChar(0));
 }
 
 // The copies made of a password are wiped.
@@ -81,8 +80,43 @@ std::vector<TOptionSpec> AccountTextOptions() {
           {"remarks", "TEXT", "The remarks (one line)."}};
 }
 
-TOptionSpec PasswordPromptOption(const std::string& help) {
-  return {"password-prompt", "", help};
+std::vector<TOptionSpec> PasswordOptions(const std::string& promptHelp) {
+  std::vector<TOptionSpec> options = {
+      {"password-prompt", "", promptHelp},
+      {"generate", "",
+       "Draws the password with the generator (as the generate command does), with the "
+       "options below; it is not shown (clip or show --show-password shows it)."}};
+  for (TOptionSpec& option : GeneratorOptionSpecs()) {
+    option.help = "(with --generate) " + option.help;
+    options.push_back(std::move(option));
+  }
+  return options;
+}
+
+void CheckPasswordOptions(const TArguments& arguments) {
+  if (arguments.Has("generate")) {
+    if (arguments.Has("password-prompt")) {
+      throw UsageError("--password-prompt and --generate exclude each other");
+    }
+    GeneratorOptionsFromArguments(arguments);
+    return;
+  }
+  for (const TOptionSpec& option : GeneratorOptionSpecs()) {
+    if (arguments.Has(option.name)) throw UsageError("--" + option.name + " needs --generate");
+  }
+}
+
+std::optional<QString> NewAccountPassword(const TArguments& arguments,
+                                          const std::string& shownAccount, bool askByDefault) {
+  if (arguments.Has("generate")) {
+    const TGeneratorOptions options = GeneratorOptionsFromArguments(arguments);
+    QString password = GeneratePassword(options);
+    std::cerr << "Generated a password of " << options.Length
+              << " characters: " << StrengthLine(options) << ".\n";
+    return password;
+  }
+  if (arguments.Has("password-prompt") || askByDefault) return TypedAccountPassword(shownAccount);
+  return std::nullopt;
 }
 
 TGivenAccount GivenTexts(const TArguments& arguments, const std::optional<std::string>& accountUtf8,

@@ -25,9 +25,13 @@ struct TGivenAccount {
   ~TGivenAccount();  // the password is wiped
 };
 
-// --user-id, --url and --remarks, and --password-prompt with its help.
+// --user-id, --url and --remarks.
 std::vector<TOptionSpec> AccountTextOptions();
-TOptionSpec PasswordPromptOption(const std::string& help);
+// --password-prompt (with its help), --generate and the generator's options.
+std::vector<TOptionSpec> PasswordOptions(const std::string& promptHelp);
+// Usage errors: --generate with --password-prompt, a generator option without --generate
+// or out of bounds.
+void CheckPasswordOptions(const TArguments& arguments);
 
 // The name (accountUtf8, when given) and the texts of the options, decoded from UTF-8;
 // refused, naming the field, when one is not UTF-8.
@@ -41,6 +45,11 @@ void RefuseBadTexts(const TGivenAccount& given, const TAccountFieldNamer& fieldN
 // The password for a new or changed account, typed: on a terminal twice, without echo;
 // else one line of standard input. Fails when the input ends or the two differ.
 QString TypedAccountPassword(const std::string& shownAccount);
+// The password the options ask for: drawn by the generator with --generate (its strength
+// told on standard error, the password never shown), typed with --password-prompt or
+// askByDefault, else none.
+std::optional<QString> NewAccountPassword(const TArguments& arguments,
+                                          const std::string& shownAccount, bool askByDefault);
 
 // Stores each given text into account as a safe file keeps it, and today's date.
 void StoreGiven(const TGivenAccount& given, const QDate& today, SAFEINFO& account);

@@ -50,7 +50,7 @@ int RunAdd(TCliContext& context, const TArguments& arguments) {
   UnlockSafe(safe);
   TAccounts accounts(safe, false, *folder);
   const std::string shownAccount = ShownText(TrimText(QStringToAnsi(*given.Account)));
-  given.Password = TypedAccountPassword(shownAccount);
+  given.Password = NewAccountPassword(arguments, shownAccount, true);
   RefuseBadTexts(given, FieldName);
 
   const std::string earlier = PlacesNamed(accounts.List(), QStringToAnsi(*given.Account));
@@ -71,15 +71,20 @@ int RunAdd(TCliContext& context, const TArguments& arguments) {
 
 TCommand AddCommand() {
   std::vector<TOptionSpec> options = AccountTextOptions();
-  options.push_back(PasswordPromptOption(
-      "Asks the password (the default): on a terminal twice, without echo; else it is the "
-      "next line of standard input."));
+  for (TOptionSpec& option : PasswordOptions(
+           "Asks the password (the default without --generate): on a terminal twice, without "
+           "echo; else it is the next line of standard input.")) {
+    options.push_back(std::move(option));
+  }
   return {"add",
-          "SAFE ACCOUNT [--user-id U] [--url URL] [--remarks TEXT] [--password-prompt]",
+          "SAFE ACCOUNT [--user-id U] [--url URL] [--remarks TEXT] [--password-prompt | "
+          "--generate [--length N] [--no-lower] [--no-upper] [--no-digits] [--no-symbols] "
+          "[--no-lookalikes]]",
           "Adds an account to the end of the safe, dated today. Every account needs a "
-          "password, which is asked after the safe's own (from standard input: the safe's "
-          "password on the first line, the account's on the next); it is never taken from the "
-          "command line. Refuses, writing nothing, what the account dialog refuses (a name "
+          "password: drawn by the generator with --generate, else asked after the safe's own "
+          "(from standard input: the safe's password on the first line, the account's on the "
+          "next); it is never taken from the command line. Refuses, writing nothing, what the "
+          "account dialog refuses (a name "
           "that is empty or starts with a digit, a '~' or '|', a control character, a "
           "character outside Windows-1252) and a text longer than its field takes (name 40, "
           "user id and password 50, URL 100, remarks 200). Refused while a Quillmark runs in "
@@ -88,5 +93,6 @@ TCommand AddCommand() {
           2,
           options,
           false,
-          RunAdd};
+          RunAdd,
+          CheckPasswordOptions};
 }

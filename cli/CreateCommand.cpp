@@ -40,8 +40,8 @@ void CheckCreateArguments(const TArguments& arguments) {
 struct TTypedSafe {
   TSafeFields fields;
   ~TTypedSafe() {
-    fields.Password1.fill(QChar(0));
-    fields.Password2.fill(QChar(0));
+    WipeText(fields.Password1);
+    WipeText(fields.Password2);
   }
 };
 

@@ -13,7 +13,8 @@
 
 namespace {
 
-constexpr const char* kChanges[] = {"rename", "user-id", "url", "remarks", "password-prompt"};
+constexpr const char* kChanges[] = {"rename",  "user-id",         "url",
+                                    "remarks", "password-prompt", "generate"};
 
 std::string FieldName(TAccountField field) {
   switch (field) {
@@ -32,12 +33,13 @@ std::string FieldName(TAccountField field) {
 }
 
 void CheckEditArguments(const TArguments& arguments) {
+  CheckPasswordOptions(arguments);
   for (const char* change : kChanges) {
     if (arguments.Has(change)) return;
   }
   throw UsageError(
       "edit needs at least one of --rename, --user-id, --url, --remarks, "
-      "--password-prompt");
+      "--password-prompt, --generate");
 }
 
 int RunEdit(TCliContext& context, const TArguments& arguments) {
@@ -52,10 +54,8 @@ int RunEdit(TCliContext& context, const TArguments& arguments) {
   const std::size_t index = accounts.IndexNamed(arguments);
   SAFEINFO& account = accounts.List()[index];
   const std::string shownAccount = ShownText(TrimText(account.Account));
-  if (arguments.Has("password-prompt")) {
-    given.Password = TypedAccountPassword(shownAccount);
-    RefuseBadTexts(given, FieldName);
-  }
+  given.Password = NewAccountPassword(arguments, shownAccount, false);
+  if (given.Password) RefuseBadTexts(given, FieldName);
 
   StoreGiven(given, QDate::currentDate(), account);
   const TWriteResult written = folder->WriteAccounts(safe.FileName.str(), accounts.List());
@@ -71,17 +71,21 @@ int RunEdit(TCliContext& context, const TArguments& arguments) {
 TCommand EditCommand() {
   std::vector<TOptionSpec> options = {UserIdIsOption(), {"rename", "NEW", "The new account name."}};
   for (TOptionSpec& option : AccountTextOptions()) options.push_back(option);
-  options.push_back(PasswordPromptOption(
-      "Asks the new password: on a terminal twice, without echo; else it is the line of "
-      "standard input after the safe's password."));
+  for (TOptionSpec& option :
+       PasswordOptions("Asks the new password: on a terminal twice, without echo; else it is "
+                       "the line of standard input after the safe's password.")) {
+    options.push_back(std::move(option));
+  }
   return {"edit",
           "SAFE ACCOUNT [--user-id-is U] [--rename NEW] [--user-id U] [--url URL] "
-          "[--remarks TEXT] [--password-prompt]",
+          "[--remarks TEXT] [--password-prompt | --generate [--length N] [--no-lower] "
+          "[--no-upper] [--no-digits] [--no-symbols] [--no-lookalikes]]",
           "Changes the texts named of the account; the others stay, and its date becomes "
           "today's. ACCOUNT is a name, or '#N' for the N-th account as show lists them. An "
-          "empty text (\"\") clears a field. The new password is never taken from the "
-          "command line. Refuses, writing nothing, what add refuses. Asks the safe's "
-          "password; refused while a Quillmark runs in the data folder.",
+          "empty text (\"\") clears a field. A new password is drawn by the generator "
+          "(--generate) or typed (--password-prompt), never taken from the command line. "
+          "Refuses, writing nothing, what add refuses. Asks the safe's password; refused while "
+          "a Quillmark runs in the data folder.",
           2,
           2,
           options,

@@ -59,7 +59,10 @@ TEST_F(AccountChoiceTest, EachCommandTakesTheOneAccountNamedOrListsTheCandidates
        "  #2  Mail  (user id ann)\n"
        "  #5  #2  (user id x)\n"},
       {{"#2", "--user-id-is", "x"}, 4, ""},
-      {{"#6"}, -1, "No account \"#6\" in safe \"Personal\". Its accounts are:\n  #1  "},
+      {{"#6"},
+       -1,
+       "No account \"#6\" in safe \"Personal\". Its accounts are:\n  Sparkasse K\u00f6ln\n  "
+       "Mail\n"},
       {{"#0"}, -1, "No account \"#0\""},
       {{"#1x"}, -1, "No account \"#1x\""},
   };

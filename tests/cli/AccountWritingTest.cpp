@@ -9,6 +9,7 @@
 #include <QDate>
 
 #include "CliTestSupport.h"
+#include "state/AccountRules.h"
 #include "state/Backups.h"
 #include "state/DataFolderLock.h"
 
@@ -144,7 +145,7 @@ TEST_F(AccountWritingTest, AddRefusesBadInputWithTheFieldAndTheReasonAndWritesNo
     EXPECT_EQ(result.exitCode, c.exitCode);
     EXPECT_NE(result.err.find(c.message), std::string::npos) << result.err;
     EXPECT_EQ(result.err.find("cret"), std::string::npos) << "a typed password was shown";
-    EXPECT_EQ(FolderBytes(), before);
+    EXPECT_TRUE(FolderBytes() == before) << "something was written";
   }
 }
 
@@ -195,7 +196,76 @@ TEST_F(AccountWritingTest, OnATerminalTheAccountPasswordIsAskedTwiceWithoutEcho)
                           seen),
             1);
   EXPECT_NE(seen.find("The two passwords differ. Nothing was written."), std::string::npos);
-  EXPECT_EQ(FolderBytes(), before);
+  EXPECT_TRUE(FolderBytes() == before) << "something was written";
+}
+
+// The generator's password is stored and never shown; only the safe's password is read.
+TEST_F(AccountWritingTest, GenerateDrawsThePasswordWithTheGeneratorsOptions) {
+  struct TCase {
+    QStringList args;
+    int length;
+    const char* alphabet;  // every character drawn is one of these; null: any the rules keep
+  };
+  const TCase cases[] = {
+      {{"add", "Personal", "Shop", "--generate"}, 20, nullptr},
+      {{"add", "Personal", "Shop", "--generate", "--length", "8", "--no-symbols", "--no-upper",
+        "--no-lower"},
+       8,
+       "0123456789"},
+      {{"edit", "Personal", "Bank", "--generate", "--length", "50", "--no-digits", "--no-symbols",
+        "--no-lookalikes"},
+       50,
+       "abcdefghijkmnopqrstuvwxyzABCDEFGHJKLMNPQRSTUVWXYZ"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.args.join(' ').toStdString());
+    WriteSafeFile(DataPath(kFile), PersonalAccounts());
+    const TCliResult result = Run(c.args, "secret1\n");
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_NE(result.err.find("bits of entropy"), std::string::npos) << result.err;
+    const SAFEINFOARRAY after = ReadAccounts(kFile);
+    const bool added = c.args.front() == "add";
+    ASSERT_EQ(after.size(), added ? 4u : 3u);
+    const SAFEINFO& account = added ? after.back() : after[1];
+    EXPECT_EQ(account.Account, added ? "Shop" : "Bank");
+    const std::string& password = account.Password;
+    EXPECT_EQ(password.size(), static_cast<std::size_t>(c.length));
+    EXPECT_EQ(result.out.find(password), std::string::npos) << "the password was shown";
+    EXPECT_EQ(result.err.find(password), std::string::npos) << "the password was shown";
+    for (const char character : password) {
+      const auto code = static_cast<unsigned char>(character);
+      if (c.alphabet != nullptr) {
+        EXPECT_NE(std::string(c.alphabet).find(character), std::string::npos) << int(code);
+      } else {
+        EXPECT_TRUE(MayStandInPassword(code)) << int(code);
+      }
+    }
+    if (!added) {
+      EXPECT_EQ(account.UserId, "alice99");
+    }
+  }
+}
+
+TEST_F(AccountWritingTest, PasswordOptionsThatCannotGoTogetherAreUsageErrors) {
+  const std::map<std::string, std::string> before = FolderBytes();
+  const std::pair<QStringList, const char*> cases[] = {
+      {{"add", "Personal", "Shop", "--generate", "--password-prompt"}, "exclude each other"},
+      {{"edit", "Personal", "Bank", "--generate", "--password-prompt"}, "exclude each other"},
+      {{"add", "Personal", "Shop", "--length", "12"}, "--length needs --generate"},
+      {{"edit", "Personal", "Bank", "--url", "x", "--no-digits"}, "--no-digits needs --generate"},
+      {{"add", "Personal", "Shop", "--generate", "--length", "7"}, "--length needs a whole"},
+      {{"add", "Personal", "Shop", "--generate", "--length", "51"}, "--length needs a whole"},
+      {{"add", "Personal", "Shop", "--generate", "--no-lower", "--no-upper", "--no-digits",
+        "--no-symbols"},
+       "leave no characters"},
+  };
+  for (const auto& [args, message] : cases) {
+    SCOPED_TRACE(args.join(' ').toStdString());
+    const TCliResult result = Run(args, "secret1\npw\n");
+    EXPECT_EQ(result.exitCode, 2);
+    EXPECT_NE(result.err.find(message), std::string::npos) << result.err;
+    EXPECT_TRUE(FolderBytes() == before) << "something was written";
+  }
 }
 
 TEST_F(AccountWritingTest, EditChangesOnlyTheTextsNamedInTheAccountsPlace) {
@@ -276,7 +346,7 @@ TEST_F(AccountWritingTest, EditRefusesBadInputWithTheFieldAndTheReasonAndWritesN
     EXPECT_EQ(result.exitCode, c.exitCode);
     EXPECT_NE(result.err.find(c.message), std::string::npos) << result.err;
     EXPECT_EQ(result.err.find("cret"), std::string::npos) << "a typed password was shown";
-    EXPECT_EQ(FolderBytes(), before);
+    EXPECT_TRUE(FolderBytes() == before) << "something was written";
   }
 }
 
@@ -321,7 +391,7 @@ TEST_F(AccountWritingTest, RemoveAsksOnATerminalAndWithoutOneNeedsYes) {
   }
   const TCliResult missing = Run({"remove", "Personal", "Shop", "--yes"}, "secret1\n");
   EXPECT_EQ(missing.exitCode, 1);
-  EXPECT_EQ(FolderBytes(), before);
+  EXPECT_TRUE(FolderBytes() == before) << "something was written";
 
   std::string seen;
   EXPECT_EQ(RunOnTerminal({"remove", "Personal", "Bank"},
@@ -367,7 +437,7 @@ TEST_F(AccountWritingTest, WritingCommandsAreRefusedWhileTheFolderIsInUse) {
     const TCliResult result = Run(command, "secret1\npw\npw\n");
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_NE(result.err.find("is in use by"), std::string::npos) << result.err;
-    EXPECT_EQ(FolderBytes(), before);
+    EXPECT_TRUE(FolderBytes() == before) << "something was written";
   }
 }
 

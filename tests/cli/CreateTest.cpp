@@ -69,7 +69,7 @@ TEST_F(CreateTest, BadInputIsRefusedWithTheFieldAndTheReasonAndNothingWritten) {
     const TCliResult result = Run(c.args, c.input);
     EXPECT_EQ(result.exitCode, c.exitCode);
     EXPECT_NE(result.err.find(c.message), std::string::npos) << result.err;
-    EXPECT_EQ(FolderBytes(), before);
+    EXPECT_TRUE(FolderBytes() == before) << "something was written";
   }
 }
 
@@ -133,7 +133,7 @@ TEST_F(CreateTest, TheStoredPasswordIsTheSafeDialogsForm) {
     const TCliResult result = Run({"create", name, "--owner", ""}, typed + "\n" + typed + "\n");
     if (c.stored == nullptr) {
       EXPECT_EQ(result.exitCode, 1);
-      EXPECT_EQ(FolderBytes(), before);
+      EXPECT_TRUE(FolderBytes() == before) << "something was written";
       continue;
     }
     ASSERT_EQ(result.exitCode, 0) << result.err;
