@@ -441,4 +441,33 @@ TEST_F(AccountWritingTest, WritingCommandsAreRefusedWhileTheFolderIsInUse) {
   }
 }
 
+// A file that cannot be read whole is never written: what was lost would be lost for good.
+TEST_F(AccountWritingTest, AFileThatCannotBeReadWholeIsNeverWritten) {
+  // Personal's file with a damaged line 3; the directory as it is.
+  EncryptToFile("     140\r\nMail~alice~pw~~01~02~2024~~\r\nBroken~pw~\r\n", DataPath(kFile),
+                ContainerPassphrase());
+  const std::pair<QStringList, std::string> damagedSafe[] = {
+      {{"add", "Personal", "Shop"}, "secret1\npw\n"},
+      {{"edit", "Personal", "Mail", "--url", "x"}, "secret1\n"},
+      {{"remove", "Personal", "Mail", "--yes"}, "secret1\n"},
+  };
+  for (const auto& [args, input] : damagedSafe) {
+    SCOPED_TRACE(args.join(' ').toStdString());
+    const std::map<std::string, std::string> before = FolderBytes();
+    const TCliResult result = Run(args, input);
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_NE(result.err.find("Cannot read the file of safe \"Personal\": Damaged line 3"),
+              std::string::npos)
+        << result.err;
+    EXPECT_TRUE(FolderBytes() == before) << "something was written";
+  }
+  // A directory under another passphrase.
+  EncryptToFile("x\r\n", DataPath("QMKSAFES.DAT"), "another passphrase");
+  const std::map<std::string, std::string> before = FolderBytes();
+  const TCliResult result = Run({"create", "New", "--owner", "Ann"}, "pw\npw\n");
+  EXPECT_EQ(result.exitCode, 1);
+  EXPECT_NE(result.err.find("Cannot read QMKSAFES.DAT"), std::string::npos) << result.err;
+  EXPECT_TRUE(FolderBytes() == before) << "something was written";
+}
+
 }  // namespace
