@@ -1,4 +1,5 @@
-// Renders the main window for the documentation when QMK_SCREENSHOTS_DIR names a folder.
+// The main window's pictures in docs/, drawn again when QMK_SCREENSHOTS_DIR names a folder
+// and otherwise checked against what the window shows (tests/support/Screenshots.h).
 
 #include <QDir>
 #include <QImage>
@@ -11,12 +12,11 @@
 #include "app/QuillmarkU.h"
 #include "dialogs/PasswordDialog.h"
 #include "tests/support/AppTestSupport.h"
+#include "tests/support/Screenshots.h"
 #include "widgets/PasswordReveal.h"
 #include "widgets/StringGrid.h"
 
 TEST_F(TAppTest, ScreenshotsOfTheMainWindow) {
-  const QString folder = qEnvironmentVariable("QMK_SCREENSHOTS_DIR");
-  if (folder.isEmpty()) GTEST_SKIP() << "QMK_SCREENSHOTS_DIR is not set";
   WriteSafesFile("QMKSAFES.DAT", {MakeSafe("Private", "Ann Example", "QMKAAAAA.DAT", "ONE"),
                                   MakeSafe("Household", "Ann Example", "QMKBBBBB.DAT", "TWO"),
                                   MakeSafe("Work", "Ann Example", "QMKCCCCC.DAT", "THREE")});
@@ -26,9 +26,7 @@ TEST_F(TAppTest, ScreenshotsOfTheMainWindow) {
                  MakeAccount("Mail", "ann@mail.example", "another-Pw", "https://mail.example"),
                  MakeAccount("Library", "A-10233", "books4me", "www.library.example")});
   StartAndShow();
-  const QPixmap safes = frmSafes->grab();
-  ASSERT_FALSE(safes.isNull());
-  ASSERT_TRUE(safes.save(QDir(folder).filePath(QStringLiteral("main-safes.png"))));
+  EXPECT_TRUE(MatchesScreenshot("main-safes", frmSafes->grab(), DescribeWindow(*frmSafes)));
 
   WhenShown(frmPasswordVerify, [] {
     frmPasswordVerify->edtSafePassword->setText(QStringLiteral("one"));
@@ -38,13 +36,24 @@ TEST_F(TAppTest, ScreenshotsOfTheMainWindow) {
   ASSERT_EQ(AccountList.size(), 3u);
   // The status line tells of a copy.
   QTest::mouseClick(frmSafes->btnCopyPassword, Qt::LeftButton);
-  const QPixmap opened = frmSafes->grab();
-  ASSERT_FALSE(opened.isNull());
-  ASSERT_TRUE(opened.save(QDir(folder).filePath(QStringLiteral("main-opened.png"))));
+  EXPECT_TRUE(MatchesScreenshot("main-opened", frmSafes->grab(), DescribeWindow(*frmSafes)));
 
   // The selected account's password revealed with the eye beside it.
   frmSafes->actShowPassword->trigger();
-  const QPixmap revealed = frmSafes->grab();
-  ASSERT_FALSE(revealed.isNull());
-  ASSERT_TRUE(revealed.save(QDir(folder).filePath(QStringLiteral("main-revealed.png"))));
+  EXPECT_TRUE(MatchesScreenshot("main-revealed", frmSafes->grab(), DescribeWindow(*frmSafes)));
+}
+
+TEST_F(TAppTest, ScreenshotOfTheSafeDialog) {
+  StartAndShow();
+  // Drawn while it is open: it is modal, so the click returns when it has closed.
+  WhenShown(frmAddSafe, [] {
+    frmAddSafe->edtSafename->setText(QStringLiteral("Private"));
+    frmAddSafe->edtSafeOwner->setText(QStringLiteral("Ann Example"));
+    frmAddSafe->edtPassw1->setText(QStringLiteral("one"));
+    frmAddSafe->edtPassw2->setText(QStringLiteral("one"));
+    EXPECT_TRUE(MatchesScreenshot("safe-dialog", frmAddSafe->grab(), DescribeWindow(*frmAddSafe)));
+    frmAddSafe->reject();
+  });
+  QTest::mouseClick(frmSafes->btnCreateNewSafe, Qt::LeftButton);
+  EXPECT_TRUE(AllDialogActionsRanAndClosed());
 }

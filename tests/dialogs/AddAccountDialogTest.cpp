@@ -20,6 +20,7 @@
 #include "platform/AnsiText.h"
 #include "tests/support/Records.h"
 #include "tests/support/RuleCases.h"
+#include "tests/support/Screenshots.h"
 #include "widgets/MessageBoxes.h"
 #include "widgets/StringGrid.h"
 #include "widgets/SystemMetrics.h"
@@ -374,17 +375,15 @@ TEST_F(AddAccountDialogTest, TheGenerateButtonSitsBesideThePasswordFieldOverNoOt
   EXPECT_EQ(dialog_->btnAddAccount->nextInFocusChain(), dialog_->btnGenerate);
 }
 
-// Writes docs/account-dialog.png when QMK_SCREENSHOTS_DIR names a folder.
+// The dialog's pictures in docs/, drawn again when QMK_SCREENSHOTS_DIR names a folder and
+// otherwise checked against what the dialog shows (tests/support/Screenshots.h).
 TEST_F(AddAccountDialogTest, Screenshot) {
-  const QString folder = qEnvironmentVariable("QMK_SCREENSHOTS_DIR");
-  if (folder.isEmpty()) GTEST_SKIP() << "set QMK_SCREENSHOTS_DIR to write the screenshot";
   AccountList = {Account("Mail", "ann", "pw", "", ""),
                  Account("Bank", "ann.lee", "correct-horse-7", "https://bank.example/login",
                          "card PIN in the drawer")};
   Open(true, 2);
   QApplication::processEvents();
-  const QString file = QDir(folder).filePath(QStringLiteral("account-dialog.png"));
-  EXPECT_TRUE(dialog_->grab().save(file));
+  EXPECT_TRUE(MatchesScreenshot("account-dialog", dialog_->grab(), DescribeWindow(*dialog_)));
 
   // With passwords hidden (the default), the password masked and its eye.
   dialog_->hide();
@@ -392,31 +391,30 @@ TEST_F(AddAccountDialogTest, Screenshot) {
   Open(true, 2);
   HidePasswordsSetting = false;
   QApplication::processEvents();
-  const QString masked = QDir(folder).filePath(QStringLiteral("account-dialog-masked.png"));
-  EXPECT_TRUE(dialog_->grab().save(masked));
+  EXPECT_TRUE(
+      MatchesScreenshot("account-dialog-masked", dialog_->grab(), DescribeWindow(*dialog_)));
 }
 
-// Writes docs/account-generator.png, the dialog with the generator's popup open below its
-// button, when QMK_SCREENSHOTS_DIR names a folder.
+// The dialog with the generator's choices open below its button, in one picture.
 TEST_F(AddAccountDialogTest, ScreenshotOfTheGenerator) {
-  const QString folder = qEnvironmentVariable("QMK_SCREENSHOTS_DIR");
-  if (folder.isEmpty()) GTEST_SKIP() << "set QMK_SCREENSHOTS_DIR to write the screenshot";
   Open(false);
   Type(dialog_->edtAccount, QStringLiteral("Forum"));
   QTest::mouseClick(dialog_->btnGenerate, Qt::LeftButton);
   QApplication::processEvents();
-  const QWidget* panel = dialog_->pnlGenerator;
+  QWidget* panel = dialog_->pnlGenerator;
   ASSERT_TRUE(panel->isVisible());
+  // A fixed password in place of the one drawn, so that every drawing is the same.
+  dialog_->edtPassw->setText(QStringLiteral("9nz/@]9<z<_DbiL.e^&r"));
   const QRect dialogPlace(dialog_->mapToGlobal(QPoint(0, 0)), dialog_->size());
   const QRect whole = dialogPlace.united(panel->geometry());
   QPixmap picture(whole.size());
   picture.fill(Qt::darkGray);
   QPainter painter(&picture);
   painter.drawPixmap(dialogPlace.topLeft() - whole.topLeft(), dialog_->grab());
-  painter.drawPixmap(panel->geometry().topLeft() - whole.topLeft(),
-                     const_cast<QWidget*>(panel)->grab());
+  painter.drawPixmap(panel->geometry().topLeft() - whole.topLeft(), panel->grab());
   painter.end();
-  EXPECT_TRUE(picture.save(QDir(folder).filePath(QStringLiteral("account-generator.png"))));
+  EXPECT_TRUE(MatchesScreenshot("account-generator", picture,
+                                DescribeWindow(*dialog_) + DescribeWindow(*panel)));
   QTest::keyClick(dialog_->pnlGenerator, Qt::Key_Escape);
 }
 

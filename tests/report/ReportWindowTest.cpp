@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDate>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -25,8 +26,10 @@
 #include <string>
 #include <vector>
 
+#include "report/ReportDocument.h"
 #include "report/ReportWindow.h"
 #include "state/ApplicationState.h"
+#include "tests/support/Screenshots.h"
 #include "widgets/FileDialogs.h"
 #include "widgets/MessageBoxes.h"
 #include "widgets/SystemMetrics.h"
@@ -428,10 +431,10 @@ TEST_F(ReportWindowTest, APrinterThatCannotBeUsedGivesAnErrorBox) {
   EXPECT_TRUE(boxes_[0].text.startsWith(QStringLiteral("The report could not be printed")));
 }
 
-// Writes docs/report.png when QMK_SCREENSHOTS_DIR names a folder.
+// The report's picture in docs/, drawn again when QMK_SCREENSHOTS_DIR names a folder and
+// otherwise checked against what the window shows (tests/support/Screenshots.h). The dates
+// follow the day and the locale, so the check reads them as stand-ins.
 TEST_F(ReportWindowTest, Screenshot) {
-  const QString folder = qEnvironmentVariable("QMK_SCREENSHOTS_DIR");
-  if (folder.isEmpty()) GTEST_SKIP() << "set QMK_SCREENSHOTS_DIR to write the screenshot";
   OpenSafeNamed("Home", "Ann Lee");
   AccountList = {Account("Bank", "pin12", "https://bank.example/login",
                          "Card PIN is in the drawer; the bank calls from 0800 only, never from any "
@@ -442,8 +445,11 @@ TEST_F(ReportWindowTest, Screenshot) {
   report_->CreateReport();
   report_->show();
   QApplication::processEvents();
-  const QString file = QDir(folder).filePath(QStringLiteral("report.png"));
-  EXPECT_TRUE(report_->grab().save(file));
+  const QDate today = QDate::currentDate();
+  const TStandIns dates = {
+      {ReportDateText(today.day(), today.month(), today.year()), QStringLiteral("<today>")},
+      {ReportDateText(14, 7, 2022), QStringLiteral("<2022-07-14>")}};
+  EXPECT_TRUE(MatchesScreenshot("report", report_->grab(), DescribeWindow(*report_, dates)));
 }
 
 }  // namespace
