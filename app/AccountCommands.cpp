@@ -24,6 +24,23 @@ std::string RemoveAccountConfirmationText(const SAFEINFO& account) {
          "\n\r\n\rAre you sure?";
 }
 
+// What the account list shows of an account: how it is found again after a merge.
+struct TAccountKey {
+  std::string account;
+  std::string userId;
+};
+
+TAccountKey KeyOf(const SAFEINFO& account) {
+  return {account.Account, account.UserId};
+}
+
+std::optional<std::size_t> FindAccountByKey(const TAccountKey& key) {
+  for (std::size_t i = 0; i < AccountList.size(); ++i) {
+    if (AccountList[i].Account == key.account && AccountList[i].UserId == key.userId) return i;
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 std::string TfrmSafes::OpenedSafeFileName() const {
@@ -60,7 +77,7 @@ void TfrmSafes::btnAddAccountClick() {
   bool stored = false;
   if (SafeLock->CancelledDuring([&] { stored = ShowAccountDialog(false); })) return;
   const bool added = stored && AccountList.size() > before;
-  const TWriteResult written = StoreAccounts(OpenedSafeFileName());
+  const TStoreResult written = StoreAccounts(OpenedSafeFileName());
   Stored(written);
   ShowOpenedSafeInfo();
   // The new account, the last entry, is selected and its details shown.
@@ -75,10 +92,13 @@ void TfrmSafes::btnEditAccountClick() {
   if (!edited) return;
   bool stored = false;
   if (SafeLock->CancelledDuring([&] { stored = ShowAccountDialog(true); })) return;
-  const TWriteResult written = StoreAccounts(OpenedSafeFileName());
+  // A merge with the disk's version may move the account in the list: found again by
+  // its name and user id.
+  const TAccountKey key = KeyOf(AccountList[*edited]);
+  const TStoreResult written = StoreAccounts(OpenedSafeFileName());
   Stored(written);
   ShowOpenedSafeInfo();
-  SelectAccountEntry(*edited);
+  SelectAccountEntry(written.listReplaced ? FindAccountByKey(key).value_or(*edited) : *edited);
   strgrdOpenedSafeClick();
   if (stored) TellAccountChange("Account changed", written);
 }
@@ -91,7 +111,7 @@ void TfrmSafes::btnRemoveAccountClick() {
   AccountList.erase(AccountList.begin() + static_cast<std::ptrdiff_t>(*removed));
   ShowOpenedSafeInfo();
   strgrdOpenedSafeClick();
-  const TWriteResult written = StoreAccounts(OpenedSafeFileName());
+  const TStoreResult written = StoreAccounts(OpenedSafeFileName());
   Stored(written);
   TellAccountChange("Account removed", written);
 }

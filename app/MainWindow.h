@@ -152,6 +152,9 @@ class TfrmSafes : public QWidget, public TComponent, public TSelectionSource {
   // Tells a write that failed (in the information box when its file could not even be
   // opened); true when it was written.
   bool Stored(const TWriteResult& result) const;
+  // The same for a list's write, which also tells in an information box what it found
+  // on disk (a version from elsewhere merged in).
+  bool Stored(const TStoreResult& result) const;
   bool RefuseWhenSafesFileProtected() const;
   // Reads a safe into AccountList; a failure is told when tellFailure is set.
   void ReadOpenedSafe(const std::string& fileName, bool tellFailure = true);

@@ -51,6 +51,12 @@ bool TfrmSafes::Stored(const TWriteResult& result) const {
   return false;
 }
 
+bool TfrmSafes::Stored(const TStoreResult& result) const {
+  const bool written = Stored(static_cast<const TWriteResult&>(result));
+  if (!result.notice.empty()) ShowInformationBox(AnsiToQString(result.notice));
+  return written;
+}
+
 bool TfrmSafes::RefuseWhenSafesFileProtected() const {
   if (!IsSafesFileProtected()) return false;
   ShowErrorBox(AnsiToQString(SafesFileProtectionReason()));
@@ -126,6 +132,7 @@ void TfrmSafes::btnCloseSafeClick() {
   SafeLock->CancelDialogs();
   SlideSafeListBack();
   pnlOpenedSafe->setEnabled(false);
+  ForgetStoredAccounts(OpenedSafeFileName());
   CloseOpenedSafe();
   // Nothing of the closed safe stays in memory, in the window or on the clipboard.
   WipeAccounts(AccountList);

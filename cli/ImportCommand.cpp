@@ -187,13 +187,14 @@ void WriteTargets(TDataFolder& folder, const std::vector<TTarget>& targets,
   std::string done;
   for (std::size_t i = 0; i < targets.size(); ++i) {
     if (results[i].added == 0) continue;
-    const TWriteResult written =
+    const TAccountsWrite written =
         folder.WriteAccounts(targets[i].safe->FileName.str(), lists[i]->List());
     if (!written.ok) {
       throw Failure(written.message + (done.empty()
                                            ? " Nothing was imported."
                                            : " Only these safes took their rows:" + done + "."));
     }
+    if (!written.notice.empty()) std::cerr << ShownText(written.notice) << "\n";
     done += " " + ShownSafe(*targets[i].safe);
   }
 }

@@ -87,8 +87,9 @@ bool TAtomicFile::Write(const void* data, qint64 count) {
 }
 
 bool TAtomicFile::Commit(const std::function<void()>& beforeReplace) {
-  if (file_->handle() >= 0 && fdatasync(file_->handle()) != 0) {
-    return Fail(SystemError(errno));
+  if (file_->handle() >= 0) {
+    if (fdatasync(file_->handle()) != 0) return Fail(SystemError(errno));
+    written_ = StampOfDescriptor(file_->handle());
   }
   if (beforeReplace && FileKindOf(file_->fileName()) != TFileKind::Missing) {
     try {

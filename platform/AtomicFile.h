@@ -5,6 +5,8 @@
 #include <functional>
 #include <memory>
 
+#include "platform/FileStamp.h"
+
 class QFile;
 class QSaveFile;
 
@@ -46,12 +48,16 @@ class TAtomicFile {
   bool Commit(const std::function<void()>& beforeReplace = {});
   // Why the last step failed.
   QString ErrorString() const { return error_; }
+  // The stamp of the new content once Commit has flushed it: what the target shows after
+  // the rename (which keeps the inode and the modification time). exists is false before.
+  const TFileStamp& WrittenStamp() const { return written_; }
 
  private:
   bool Fail(const QString& reason);
 
   std::unique_ptr<QSaveFile> file_;
   QString error_;
+  TFileStamp written_;
 };
 
 // Replaces fileName with content through TAtomicFile. False on failure, and errorText

@@ -176,10 +176,10 @@ bool LinkIsNotPossible(int error) {
          error == ENOSYS;
 }
 
-// Makes the backup under the first free name; the old file's name may be a symbolic
-// link, whose target is kept. Returns the name made.
-QString MakeBackup(const QString& fileName, const TBackupsFolder& folder) {
-  const QString dataFileName = QFileInfo(fileName).fileName();
+// Makes the backup of fileName under the first free name of a version of dataFileName;
+// the old file's name may be a symbolic link, whose target is kept. Returns the name made.
+QString MakeBackup(const QString& fileName, const TBackupsFolder& folder,
+                   const QString& dataFileName) {
   const QString stamp = QDateTime::currentDateTime().toString(QLatin1String(kStampFormat));
   const QByteArray source = QFile::encodeName(fileName);
   bool linkPossible = true;
@@ -322,7 +322,21 @@ QString KeepBackup(const QString& fileName, int keep) {
   const TBackupsFolder folder(fileName);
   const QString dataFileName = QFileInfo(fileName).fileName();
   const std::vector<TBackup> earlier = ListIn(folder.fd.get(), folder.path, dataFileName);
-  const QString name = MakeBackup(fileName, folder);
+  const QString name = MakeBackup(fileName, folder, dataFileName);
+  StampAfter(folder.fd.get(), QFile::encodeName(name), earlier.empty() ? 0 : earlier.front().time);
+  Prune(folder, earlier, keep);
+  return QDir(folder.path).filePath(name);
+}
+
+QString MoveIntoBackups(const QString& fileName, const QString& dataFileName, int keep) {
+  const TBackupsFolder folder(fileName);
+  const std::vector<TBackup> earlier = ListIn(folder.fd.get(), folder.path, dataFileName);
+  const QString name = MakeBackup(fileName, folder, dataFileName);
+  if (unlink(QFile::encodeName(fileName).constData()) != 0 && errno != ENOENT) {
+    const int error = errno;
+    unlinkat(folder.fd.get(), QFile::encodeName(name).constData(), 0);
+    Fail(fileName, QStringLiteral("it cannot be moved (%1)").arg(ErrnoText(error)));
+  }
   StampAfter(folder.fd.get(), QFile::encodeName(name), earlier.empty() ? 0 : earlier.front().time);
   Prune(folder, earlier, keep);
   return QDir(folder.path).filePath(name);

@@ -50,6 +50,12 @@ struct TBackup {
 // made private (0700); a failed pruning is no failure. Returns the backup's path.
 QString KeepBackup(const QString& fileName, int keep);
 
+// Moves fileName (a path) into the backups folder beside it as the newest version of
+// dataFileName (a data file's name in the same folder), then prunes that file's backups
+// as KeepBackup does. Throws EBackupError as KeepBackup does, and when fileName cannot be
+// removed (the backup is taken back then). Returns the backup's path.
+QString MoveIntoBackups(const QString& fileName, const QString& dataFileName, int keep);
+
 // Sets fileName's modification time as a new backup's is set: now, or just after newest
 // (ns since the epoch) when the clock is not past it. Returns the time it has, 0 when it
 // could not be set. For a copy of a backup that is to take its place, made oldest first.

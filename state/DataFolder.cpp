@@ -5,6 +5,7 @@
 #include <QFileInfo>
 
 #include "state/ApplicationState.h"
+#include "state/CheckedWrite.h"
 #include "state/StoredText.h"
 #include "storage/ReplacingWrites.h"
 
@@ -40,8 +41,13 @@ std::string TDataFolder::PathOf(const std::string& fileName) const {
 }
 
 TReadResult TDataFolder::ReadSafes(QUILLMARKSARRAY& safes) {
-  const TReadResult result = ReadSafesFileResult(PathOf(SafesFileName), safes);
+  std::optional<TFileFingerprint> fingerprint;
+  const std::string path = PathOf(SafesFileName);
+  const TReadResult result = ReadVersion(
+      path, [&] { return ReadSafesFileResult(path, safes); }, fingerprint);
   if (result.LostSomething()) protection_.ProtectSafesFile(result.message);
+  seenSafes_.reset();
+  if (!result.LostSomething() && fingerprint && fingerprint->Exists()) seenSafes_ = *fingerprint;
   return result;
 }
 
@@ -52,13 +58,26 @@ TReadResult TDataFolder::ReadAccounts(const std::string& fileName, SAFEINFOARRAY
     accounts.clear();
     return {TReadOutcome::Unreadable, protection_.SafeFileProtectionReason(name)};
   }
-  const TReadResult result = ReadSafeFileResult(PathOf(name), accounts, sort);
+  std::optional<TFileFingerprint> fingerprint;
+  const std::string path = PathOf(name);
+  const TReadResult result = ReadVersion(
+      path, [&] { return ReadSafeFileResult(path, accounts, sort); }, fingerprint);
   if (result.LostSomething()) protection_.ProtectSafeFile(name, result.message);
+  seenAccounts_.erase(name);
+  if (!result.LostSomething() && fingerprint && fingerprint->Exists()) {
+    seenAccounts_[name] = *fingerprint;
+  }
   return result;
 }
 
 void TDataFolder::ForgetReads() {
   protection_.Clear();
+  seenSafes_.reset();
+  seenAccounts_.clear();
+}
+
+void TDataFolder::ForgetAccounts(const std::string& fileName) {
+  seenAccounts_.erase(TrimText(fileName));
 }
 
 std::optional<std::string> TDataFolder::Refusal(const std::string& fileName, bool directory) const {
@@ -87,20 +106,37 @@ TWriteResult TDataFolder::KeepingBackup(
   return result;
 }
 
-TWriteResult TDataFolder::WriteSafes(const QUILLMARKSARRAY& safes) {
+TSafesWrite TDataFolder::WriteSafes(const QUILLMARKSARRAY& safes) {
   if (const auto refusal = Refusal(SafesFileName, true)) return Refused(*refusal);
-  return KeepingBackup([&](const TBeforeReplace& beforeReplace) {
-    return WriteSafesFileResult(PathOf(SafesFileName), safes, beforeReplace);
-  });
+  bool kept = false;
+  TCheckedWrite<TSafesFile> write(
+      SafesFileName, PathOf(SafesFileName), seenSafes_ ? &*seenSafes_ : nullptr,
+      [this, &kept](const std::string& path) { kept = BeforeReplacing(path); });
+  TSafesWrite result = write.Run(safes);
+  result.backupKept = result.ok && kept;
+  if (write.Unreadable()) {
+    protection_.ProtectSafesFile(*write.Unreadable(), TUnreadableFound::AfterChange);
+  }
+  if (write.Written()) seenSafes_ = *write.Written();
+  return result;
 }
 
-TWriteResult TDataFolder::WriteAccounts(const std::string& fileName,
-                                        const SAFEINFOARRAY& accounts) {
+TAccountsWrite TDataFolder::WriteAccounts(const std::string& fileName,
+                                          const SAFEINFOARRAY& accounts) {
   const std::string name = TrimText(fileName);
   if (const auto refusal = Refusal(name, false)) return Refused(*refusal);
-  return KeepingBackup([&](const TBeforeReplace& beforeReplace) {
-    return WriteSafeFileResult(PathOf(name), accounts, beforeReplace);
-  });
+  const auto seen = seenAccounts_.find(name);
+  bool kept = false;
+  TCheckedWrite<TAccountsFile> write(
+      name, PathOf(name), seen != seenAccounts_.end() ? &seen->second : nullptr,
+      [this, &kept](const std::string& path) { kept = BeforeReplacing(path); });
+  TAccountsWrite result = write.Run(accounts);
+  result.backupKept = result.ok && kept;
+  if (write.Unreadable()) {
+    protection_.ProtectSafeFile(name, *write.Unreadable(), TUnreadableFound::AfterChange);
+  }
+  if (write.Written()) seenAccounts_[name] = *write.Written();
+  return result;
 }
 
 TWriteResult TDataFolder::RemoveSafeFile(const std::string& fileName,
@@ -111,6 +147,7 @@ TWriteResult TDataFolder::RemoveSafeFile(const std::string& fileName,
   }
   if (!IsUsableSafeFileName(name)) return {};
   if (const auto refusal = Refusal(name, false)) return Refused(*refusal);
+  seenAccounts_.erase(name);
   return KeepingBackup([&](const TBeforeReplace& beforeReplace) {
     return RemoveDataFile(PathOf(name), beforeReplace);
   });
@@ -125,7 +162,17 @@ TRestoreResult TDataFolder::Restore(const TBackup& backup) {
       return {false, QString::fromStdString(*refusal), {}};
     }
   }
+  // The file is put back as it was: what was seen of it no longer says anything.
+  if (directory) {
+    seenSafes_.reset();
+  } else {
+    seenAccounts_.erase(name);
+  }
   return RestoreBackup(folder_, backup, keepBackups_);
+}
+
+QString TDataFolder::SetAside(const QString& fileName, const QString& dataFileName) {
+  return MoveIntoBackups(QDir(folder_).filePath(fileName), dataFileName, keepBackups_);
 }
 
 TRekeyResult TDataFolder::Rekey(const std::string& newPassphrase,

@@ -7,15 +7,32 @@
 // unfinished there. Each write is given the list it stores. The action before a file is
 // replaced belongs to each write, so no process-wide hook is set or switched off. File
 // names are those in the folder ("QMKSAFES.DAT", a safe's "QMKxxxxx.DAT").
+//
+// No write goes over a change made elsewhere (a file-sync tool bringing another machine's
+// version). Every read and write remembers the version of the file it saw (its
+// fingerprint, state/FileFingerprint.h); before a write replaces the file it
+// checks that the file is still that version. When another version has come meanwhile,
+// that version is read, the list given is merged with it (state/Merge.h: the version seen
+// is the base, the list given ours, the disk's theirs) and the merge is written and told
+// in the result. A file that changed and cannot be read then is protected and not
+// written. A file that was there and is gone is written again with the list given: that
+// list is the newest version known and holds every change made here, so nothing is lost,
+// whereas taking the file as removed elsewhere would drop the accounts it held (a safe
+// destroyed elsewhere leaves the directory through the directory's own merge, and its
+// file is then listed by no safe). A file never seen that is there at its first write was
+// made elsewhere meanwhile: the two are merged without a base.
 
 #include <QString>
 #include <functional>
+#include <map>
 #include <optional>
 #include <stdexcept>
 #include <string>
 
 #include "state/Backups.h"
 #include "state/DataFolderLock.h"
+#include "state/FileFingerprint.h"
+#include "state/ListWrite.h"
 #include "state/Protection.h"
 #include "state/Rekey.h"
 #include "storage/QuillmarkFileAccessU.h"
@@ -58,7 +75,7 @@ class TDataFolder {
   void SetKeepBackups(int keepBackups) { keepBackups_ = keepBackups; }
 
   // ---- Reads. A file that a read finds there but cannot read whole is protected from
-  // then on: no write of this object touches it.
+  // then on: no write of this object touches it. A read remembers the version it found.
 
   // The directory file into safes.
   TReadResult ReadSafes(QUILLMARKSARRAY& safes);
@@ -66,20 +83,29 @@ class TDataFolder {
   // safe's file may have is not read: Unreadable, with the reason.
   TReadResult ReadAccounts(const std::string& fileName, SAFEINFOARRAY& accounts, bool sort);
   const TProtection& Protection() const { return protection_; }
-  // Forgets what the reads found: the program's run that made them is over.
+  // Forgets what the reads found and every version seen: the program's run that made
+  // them is over.
   void ForgetReads();
+  // Forgets the version of a safe's file last seen: its safe was closed, and a later
+  // write of it is checked as a first one.
+  void ForgetAccounts(const std::string& fileName);
 
-  // ---- Writes. A refused write changes nothing and says why in its result.
+  // ---- Writes. A refused write changes nothing and says why in its result. A write
+  // that found another version on disk writes the merge and hands it back.
 
   // The safe directory.
-  TWriteResult WriteSafes(const QUILLMARKSARRAY& safes);
+  TSafesWrite WriteSafes(const QUILLMARKSARRAY& safes);
   // A safe's accounts, to its file.
-  TWriteResult WriteAccounts(const std::string& fileName, const SAFEINFOARRAY& accounts);
+  TAccountsWrite WriteAccounts(const std::string& fileName, const SAFEINFOARRAY& accounts);
   // Deletes a destroyed safe's file, unless a safe of safes (the directory as written)
   // still names it or its name is none that a safe's file may have.
   TWriteResult RemoveSafeFile(const std::string& fileName, const QUILLMARKSARRAY& safes);
   // Puts a backup back in place of its data file (see RestoreBackup).
   TRestoreResult Restore(const TBackup& backup);
+  // Moves a file of the data folder (a file-sync tool's conflict copy) into the backups
+  // as a version of dataFileName, the newest one; the backups are pruned as after a
+  // write. Returns the backup's name; throws EBackupError when it cannot be moved.
+  QString SetAside(const QString& fileName, const QString& dataFileName);
   // Moves every data file and backup to newPassphrase (see ::Rekey); the steps keep no
   // backup, since no text changes.
   TRekeyResult Rekey(const std::string& newPassphrase,
@@ -104,4 +130,7 @@ class TDataFolder {
   int keepBackups_;
   TDataFolderLock lock_;
   TProtection protection_;
+  // The versions seen: the directory's, and each safe file's by name.
+  std::optional<TFileFingerprint> seenSafes_;
+  std::map<std::string, TFileFingerprint> seenAccounts_;
 };

@@ -16,13 +16,14 @@ bool IsUsableSafeFileName(const std::string& fileName) {
   return IsPlainDataFileName(fileName);
 }
 
-void TProtection::ProtectSafesFile(const std::string& status) {
+void TProtection::ProtectSafesFile(const std::string& status, TUnreadableFound found) {
   safesFile_ = true;
-  safesFileStatus_ = status;
+  safesFileRead_ = {status, found};
 }
 
-void TProtection::ProtectSafeFile(const std::string& fileName, const std::string& status) {
-  safeFiles_.emplace(FileKey(fileName), status);
+void TProtection::ProtectSafeFile(const std::string& fileName, const std::string& status,
+                                  TUnreadableFound found) {
+  safeFiles_.emplace(FileKey(fileName), TFailedRead{status, found});
 }
 
 void TProtection::Clear() {
@@ -35,8 +36,10 @@ bool TProtection::IsSafesFileProtected() const {
 
 std::string TProtection::SafesFileProtectionReason() const {
   if (!IsSafesFileProtected()) return {};
-  return std::string("The safe directory ") + SafesFileName +
-         " could not be read when Quillmark started (" + safesFileStatus_ +
+  const char* when = safesFileRead_.found == TUnreadableFound::AtRead
+                         ? " could not be read when Quillmark started ("
+                         : " changed on disk and could not be read then (";
+  return std::string("The safe directory ") + SafesFileName + when + safesFileRead_.status +
          "). To keep what it holds, Quillmark does not change it until the program is started "
          "again: safes cannot be created, edited or destroyed now.";
 }
@@ -54,7 +57,10 @@ std::string TProtection::SafeFileProtectionReason(const std::string& fileName) c
   }
   const auto found = safeFiles_.find(name);
   if (found == safeFiles_.end()) return {};
-  return "The safe file " + name + " could not be read when the safe was opened (" + found->second +
-         "). To keep what it holds, Quillmark does not change it until the " +
-         "program is started again.";
+  const char* when = found->second.found == TUnreadableFound::AtRead
+                         ? " could not be read when the safe was opened ("
+                         : " changed on disk and could not be read then (";
+  return "The safe file " + name + when + found->second.status +
+         "). To keep what it holds, Quillmark does not change it until the program is started "
+         "again.";
 }

@@ -13,12 +13,18 @@
 // the directory's or the settings file's.
 bool IsUsableSafeFileName(const std::string& fileName);
 
+// When a file was found unreadable: when it was read (at start-up, when its safe was
+// opened), or when a write found that it had changed on disk and read it again.
+enum class TUnreadableFound { AtRead, AfterChange };
+
 class TProtection {
  public:
   // Remembers that the directory file could not be read, with the reader's status text.
-  void ProtectSafesFile(const std::string& status);
+  void ProtectSafesFile(const std::string& status,
+                        TUnreadableFound found = TUnreadableFound::AtRead);
   // Remembers that a safe file could not be read, with the reader's status text.
-  void ProtectSafeFile(const std::string& fileName, const std::string& status);
+  void ProtectSafeFile(const std::string& fileName, const std::string& status,
+                       TUnreadableFound found = TUnreadableFound::AtRead);
   // Forgets every protection (a new run).
   void Clear();
 
@@ -34,7 +40,11 @@ class TProtection {
   std::string SafeFileProtectionReason(const std::string& fileName) const;
 
  private:
+  struct TFailedRead {
+    std::string status;  // the reader's status text
+    TUnreadableFound found = TUnreadableFound::AtRead;
+  };
   bool safesFile_ = false;
-  std::string safesFileStatus_;
-  std::map<std::string, std::string> safeFiles_;  // file name -> status text of the failed read
+  TFailedRead safesFileRead_;
+  std::map<std::string, TFailedRead> safeFiles_;  // by file name
 };

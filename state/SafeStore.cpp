@@ -2,6 +2,7 @@
 
 #include "state/ApplicationState.h"
 #include "state/DataFolder.h"
+#include "state/SecretWipe.h"
 #include "state/StoredText.h"
 #include "storage/QuillmarkFileAccessU.h"
 
@@ -20,6 +21,19 @@ const TProtection& ListsProtection() {
 }
 
 const TWriteResult kNoDataFolder{false, "No data folder is claimed for writing.", true};
+
+// The write's result for the window; a merged list takes the place of the one in memory.
+template <typename List>
+TStoreResult Taken(TListWrite<List>&& written, List& inMemory) {
+  TStoreResult result(written);
+  result.notice = written.notice;
+  if (written.merged) {
+    WipeList(inMemory);
+    inMemory = std::move(*written.merged);
+    result.listReplaced = true;
+  }
+  return result;
+}
 
 }  // namespace
 
@@ -54,14 +68,18 @@ std::optional<std::string> LoadAccounts(const std::string& fileName, bool sort) 
   return result.message;
 }
 
-TWriteResult StoreSafeList() {
+TStoreResult StoreSafeList() {
   if (ListsFolder() == nullptr) return kNoDataFolder;
-  return ListsFolder()->WriteSafes(SafeList);
+  return Taken(ListsFolder()->WriteSafes(SafeList), SafeList);
 }
 
-TWriteResult StoreAccounts(const std::string& fileName) {
+TStoreResult StoreAccounts(const std::string& fileName) {
   if (ListsFolder() == nullptr) return kNoDataFolder;
-  return ListsFolder()->WriteAccounts(fileName, AccountList);
+  return Taken(ListsFolder()->WriteAccounts(fileName, AccountList), AccountList);
+}
+
+void ForgetStoredAccounts(const std::string& fileName) {
+  if (ListsFolder() != nullptr) ListsFolder()->ForgetAccounts(fileName);
 }
 
 TWriteResult RemoveUnusedSafeFile(const std::string& fileName) {

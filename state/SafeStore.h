@@ -28,10 +28,24 @@ std::optional<std::string> LoadSafeList();
 // When it could not be read whole, it is protected and the returned text says why.
 std::optional<std::string> LoadAccounts(const std::string& fileName, bool sort);
 
-// Writes SafeList to the directory file. A protected directory is never written.
-TWriteResult StoreSafeList();
-// Writes AccountList to the safe file fileName. A protected file is never written.
-TWriteResult StoreAccounts(const std::string& fileName);
+// A list's write: how it went, and what the window tells of the file on disk.
+struct TStoreResult : TWriteResult {
+  TStoreResult() = default;
+  TStoreResult(const TWriteResult& result) : TWriteResult(result) {}  // NOLINT: a plain result
+  // The list in memory was replaced by its merge with the version found on disk.
+  bool listReplaced = false;
+  // One sentence for the user on what the write found on disk; empty when none.
+  std::string notice;
+};
+
+// Writes SafeList to the directory file. A protected directory is never written. When
+// another version had come to the file, SafeList becomes the merge that was written.
+TStoreResult StoreSafeList();
+// Writes AccountList to the safe file fileName. A protected file is never written. When
+// another version had come to the file, AccountList becomes the merge that was written.
+TStoreResult StoreAccounts(const std::string& fileName);
+// Forgets what was seen of the safe file fileName (its safe was closed).
+void ForgetStoredAccounts(const std::string& fileName);
 // Deletes a destroyed safe's file, unless another safe of SafeList still names it or
 // its name is none that a safe's file may have.
 TWriteResult RemoveUnusedSafeFile(const std::string& fileName);

@@ -13,3 +13,11 @@ void WipeSafes(QUILLMARKSARRAY& safes);
 // Overwrites the text's buffer when no other QString shares it, then empties the text. A
 // shared buffer is only let go: its other holders wipe it.
 void WipeText(QString& text);
+
+// The same for either list, for code written once for both.
+inline void WipeList(SAFEINFOARRAY& accounts) {
+  WipeAccounts(accounts);
+}
+inline void WipeList(QUILLMARKSARRAY& safes) {
+  WipeSafes(safes);
+}

@@ -1,6 +1,7 @@
 // The encrypted container: a 32-byte check block (the key block encrypted under
 // itself) followed by the text, Blowfish-CBC encrypted under a key derived with SHA-1.
 
+#include <QBuffer>
 #include <QFile>
 #include <algorithm>
 #include <array>
@@ -89,7 +90,7 @@ void WriteOrThrow(TAtomicFile& file, const unsigned char* data, std::size_t coun
 }
 
 // Reads up to count bytes; an error of the operating system raises EInOutError.
-std::size_t ReadOrThrow(QFile& file, unsigned char* data, std::size_t count,
+std::size_t ReadOrThrow(QIODevice& file, unsigned char* data, std::size_t count,
                         const std::string& fileName);
 
 // Follows a write's bytes against the file it would replace. A container is the same
@@ -115,6 +116,8 @@ class TSameBytesCheck {
     char extra = 0;
     return same_ && file_.read(&extra, 1) == 0;
   }
+  // The stamp of the file that Unchanged found to hold the bytes.
+  TFileStamp Stamp() const { return StampOfDescriptor(file_.handle()); }
 
  private:
   QFile file_;
@@ -122,7 +125,7 @@ class TSameBytesCheck {
   bool same_ = false;
 };
 
-std::size_t ReadOrThrow(QFile& file, unsigned char* data, std::size_t count,
+std::size_t ReadOrThrow(QIODevice& file, unsigned char* data, std::size_t count,
                         const std::string& fileName) {
   std::size_t done = 0;
   while (done < count) {
@@ -208,8 +211,8 @@ std::string qmk_storage::OpenFailureMessage(const std::string& fileName) {
 }
 
 bool qmk_storage::WriteContainer(const std::string& text, const std::string& fileName,
-                                 const std::string& passphrase,
-                                 const TBeforeReplace& beforeReplace) {
+                                 const std::string& passphrase, const TBeforeReplace& beforeReplace,
+                                 TWrittenFile* written) {
   // The new content goes to a temporary file beside the target and replaces it only
   // once complete, so a failed write leaves the previous file whole.
   TAtomicFile file(NativeName(fileName));
@@ -222,12 +225,19 @@ bool qmk_storage::WriteContainer(const std::string& text, const std::string& fil
     cipher = ownCipher.get();
   }
   TSameBytesCheck same(fileName, kKeyBlockSize + text.size());
+  QByteArray bytes;  // only encrypted bytes: nothing to wipe
+  if (written != nullptr) bytes.reserve(static_cast<qsizetype>(kKeyBlockSize + text.size()));
+  const auto keep = [&](const unsigned char* data, std::size_t count) {
+    if (written != nullptr)
+      bytes.append(reinterpret_cast<const char*>(data), static_cast<qsizetype>(count));
+  };
   {
     TKeyGuard keyGuard(*cipher);
     TWipedBytes<kPieceSize> piece;
     KeyCipher(*cipher, passphrase, piece.data());
     WriteOrThrow(file, piece.data(), kKeyBlockSize, fileName);
     same.Follow(piece.data(), kKeyBlockSize);
+    keep(piece.data(), kKeyBlockSize);
 
     std::size_t offset = 0;
     do {
@@ -236,26 +246,31 @@ bool qmk_storage::WriteContainer(const std::string& text, const std::string& fil
       cipher->EncryptStream(piece.data(), piece.data(), static_cast<int32_t>(count));
       WriteOrThrow(file, piece.data(), count, fileName);
       same.Follow(piece.data(), count);
+      keep(piece.data(), count);
       offset += count;
     } while (offset < text.size());
   }
   // The temporary file goes with file: no rename, and nothing for the hook to keep.
-  if (same.Unchanged()) return true;
+  if (same.Unchanged()) {
+    if (written != nullptr) *written = {std::move(bytes), same.Stamp()};
+    return true;
+  }
   if (!file.Commit([&] {
         if (beforeReplace) beforeReplace(fileName);
       })) {
     ThrowWriteError(file, fileName);
   }
+  if (written != nullptr) *written = {std::move(bytes), file.WrittenStamp()};
   return true;
 }
 
 bool qmk_storage::EncryptAndWipe(std::string& text, const std::string& fileName,
-                                 const TBeforeReplace& beforeReplace) {
+                                 const TBeforeReplace& beforeReplace, TWrittenFile* written) {
   struct TWipeOnExit {
     std::string& text;
     ~TWipeOnExit() { WipeString(text); }
   } wipe{text};
-  return WriteContainer(text, fileName, PassphraseInUse(), beforeReplace);
+  return WriteContainer(text, fileName, PassphraseInUse(), beforeReplace, written);
 }
 
 void EncryptToFile(const std::string& text, const std::string& fileName,
@@ -271,10 +286,10 @@ TWriteResult EncryptToFileResult(const std::string& text, const std::string& fil
 }
 
 TWriteResult EncryptToFileResult(const std::string& text, const std::string& fileName,
-                                 const std::string& passphrase,
-                                 const TBeforeReplace& beforeReplace) {
-  return WriteResultOf(fileName,
-                       [&] { return WriteContainer(text, fileName, passphrase, beforeReplace); });
+                                 const std::string& passphrase, const TBeforeReplace& beforeReplace,
+                                 TWrittenFile* written) {
+  return WriteResultOf(
+      fileName, [&] { return WriteContainer(text, fileName, passphrase, beforeReplace, written); });
 }
 
 // Reading a container: the file opened, the cipher keyed and the check block compared,
@@ -292,26 +307,28 @@ class qmk_storage::TContainerReader {
       return {DataFileExists(fileName) ? TReadOutcome::Unreadable : TReadOutcome::Missing,
               StatusMessage("Openen invoerbestand: " + fileName + " lukt niet.")};
     }
-    TWipedBytes<kKeyBlockSize> expected;
-    KeyCipher(cipher_, passphrase, expected.data());
-    if (ReadOrThrow(file_, piece_.data(), kKeyBlockSize, fileName) < kKeyBlockSize) {
-      throw EInOutError("Read beyond end of file: " + fileName + " is shorter than 32 bytes");
-    }
-    if (!std::equal(expected.bytes.begin(), expected.bytes.end(), piece_.data())) {
-      return {TReadOutcome::Unreadable,
-              StatusMessage("Decryption key incorrect: " + BareFileName(fileName)), true};
-    }
-    return {TReadOutcome::Read, " "};
+    return CheckKey(passphrase);
+  }
+
+  // The same for a container's bytes held in memory; name stands for the file in the
+  // messages.
+  TReadResult OpenBytes(const QByteArray& bytes, const std::string& name,
+                        const std::string& passphrase) {
+    fileName_ = name;
+    buffer_.setData(bytes);
+    buffer_.open(QIODevice::ReadOnly);
+    in_ = &buffer_;
+    return CheckKey(passphrase);
   }
 
   std::size_t BodySize() const {
-    return static_cast<std::size_t>(std::max<qint64>(file_.size() - qint64(kKeyBlockSize), 0));
+    return static_cast<std::size_t>(std::max<qint64>(in_->size() - qint64(kKeyBlockSize), 0));
   }
 
   // Decrypts the next piece of the body onto the end of text, line ends marked; returns
   // the number of '|' added, and false in more once the last piece has been read.
   std::size_t AppendNextPiece(std::string& text, bool& more) {
-    const std::size_t got = ReadOrThrow(file_, piece_.data(), kPieceSize, fileName_);
+    const std::size_t got = ReadOrThrow(*in_, piece_.data(), kPieceSize, fileName_);
     cipher_.DecryptStream(piece_.data(), piece_.data(), static_cast<int32_t>(got));
     more = got == kPieceSize;
     bytesRead_ += got;
@@ -324,7 +341,24 @@ class qmk_storage::TContainerReader {
   bool EndsInLineBreak() const { return bytesRead_ == 0 || lastByte_ == '\n'; }
 
  private:
+  // Keys the cipher and compares the check block at the start of the input.
+  TReadResult CheckKey(const std::string& passphrase) {
+    const std::string& fileName = fileName_;
+    TWipedBytes<kKeyBlockSize> expected;
+    KeyCipher(cipher_, passphrase, expected.data());
+    if (ReadOrThrow(*in_, piece_.data(), kKeyBlockSize, fileName) < kKeyBlockSize) {
+      throw EInOutError("Read beyond end of file: " + fileName + " is shorter than 32 bytes");
+    }
+    if (!std::equal(expected.bytes.begin(), expected.bytes.end(), piece_.data())) {
+      return {TReadOutcome::Unreadable,
+              StatusMessage("Decryption key incorrect: " + BareFileName(fileName)), true};
+    }
+    return {TReadOutcome::Read, " "};
+  }
+
   QFile file_;
+  QBuffer buffer_;
+  QIODevice* in_ = &file_;
   TQmk_blowfish cipher_;
   TKeyGuard keyGuard_;
   TWipedBytes<kPieceSize> piece_;
@@ -378,6 +412,15 @@ TLineReader::~TLineReader() {
 
 TReadResult TLineReader::Open(const std::string& fileName, const std::string& passphrase) {
   TReadResult result = reader_->Open(fileName, passphrase);
+  if (!result.Ok()) return result;
+  pending_.reserve(2 * kPieceSize);
+  more_ = true;
+  return result;
+}
+
+TReadResult TLineReader::OpenBytes(const QByteArray& bytes, const std::string& name,
+                                   const std::string& passphrase) {
+  TReadResult result = reader_->OpenBytes(bytes, name, passphrase);
   if (!result.Ok()) return result;
   pending_.reserve(2 * kPieceSize);
   more_ = true;

@@ -3,6 +3,7 @@
 // Reading the lines of a container one at a time, for the readers that cut each line up
 // at once. Internal to storage/.
 
+#include <QByteArray>
 #include <algorithm>
 #include <cstddef>
 #include <exception>
@@ -35,6 +36,10 @@ class TLineReader {
 
   // Read (message " ") when the lines can be read, else why not.
   TReadResult Open(const std::string& fileName, const std::string& passphrase);
+  // The same for a container's bytes held in memory; name stands for the file in the
+  // messages.
+  TReadResult OpenBytes(const QByteArray& bytes, const std::string& name,
+                        const std::string& passphrase);
   // The line NextLine gave last stays where it is as long as the reader, which wipes it
   // at its end; the buffer that holds it is kept, not reused. For a reader that keeps
   // lines without copying them: lines it does not keep cost no memory.

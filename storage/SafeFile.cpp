@@ -13,6 +13,7 @@
 #include "storage/MemoryHints.h"
 #include "storage/QuillmarkFileAccessU.h"
 #include "storage/TextRules.h"
+#include "storage/VersionBytes.h"
 #include "storage/Writing.h"
 
 using namespace qmk_storage;
@@ -115,7 +116,7 @@ bool HoldsReservedCharacter(const SAFEINFO& account) {
 namespace {
 
 bool WriteAccounts(const std::string& fileName, const SAFEINFOARRAY& accounts,
-                   const TBeforeReplace& beforeReplace) {
+                   const TBeforeReplace& beforeReplace, TWrittenFile* written = nullptr) {
   // The older layout has no separator, so an account read from it may hold a '~'; stored,
   // the line would be cut there on reading and lose the rest. Nothing is written then.
   for (const SAFEINFO& account : accounts) {
@@ -136,7 +137,7 @@ bool WriteAccounts(const std::string& fileName, const SAFEINFOARRAY& accounts,
   text += kVersionLine;
   text += "\r\n";
   for (const SAFEINFO& account : accounts) AppendAccountLine(text, account);
-  return EncryptAndWipe(text, fileName, beforeReplace);
+  return EncryptAndWipe(text, fileName, beforeReplace, written);
 }
 
 // Turns the lines of a safe file into accounts and keeps count of the damaged ones by
@@ -326,9 +327,12 @@ TReadResult ReadSorted(TLineReader& lines, std::string_view firstLine, bool lega
 
 // The first line decides the layout and is never sorted away: a locale may put an account
 // that begins with no-break spaces before the version line's blanks.
-TReadResult ReadLines(const std::string& fileName, SAFEINFOARRAY& accounts, bool sort) {
+// bytes: the container's bytes held in memory, read instead of the file.
+TReadResult ReadLines(const std::string& fileName, SAFEINFOARRAY& accounts, bool sort,
+                      const QByteArray* bytes = nullptr) {
   TLineReader lines;
-  const TReadResult opened = lines.Open(fileName, PassphraseInUse());
+  const TReadResult opened = bytes != nullptr ? lines.OpenBytes(*bytes, fileName, PassphraseInUse())
+                                              : lines.Open(fileName, PassphraseInUse());
   if (!opened.Ok()) return opened;
   std::string_view firstLine;
   if (!lines.NextLine(firstLine)) {
@@ -359,8 +363,9 @@ TWriteResult WriteSafeFileResult(const std::string& fileName, const SAFEINFOARRA
 }
 
 TWriteResult WriteSafeFileResult(const std::string& fileName, const SAFEINFOARRAY& accounts,
-                                 const TBeforeReplace& beforeReplace) {
-  return WriteResultOf(fileName, [&] { return WriteAccounts(fileName, accounts, beforeReplace); });
+                                 const TBeforeReplace& beforeReplace, TWrittenFile* written) {
+  return WriteResultOf(fileName,
+                       [&] { return WriteAccounts(fileName, accounts, beforeReplace, written); });
 }
 
 void ReadSafeFile(const std::string& fileName, char& StatusFlag, std::string& StatusText,
@@ -372,6 +377,14 @@ void ReadSafeFile(const std::string& fileName, char& StatusFlag, std::string& St
 
 TReadResult ReadSafeFileResult(const std::string& fileName, SAFEINFOARRAY& accounts, bool sort) {
   TReadResult result = ReadResultOf([&] { return ReadAccounts(fileName, accounts, sort); });
+  if (result.outcome == TReadOutcome::Unreadable) accounts.clear();
+  return result;
+}
+
+TReadResult ReadSafeFileBytes(const QByteArray& bytes, const std::string& name,
+                              SAFEINFOARRAY& accounts) {
+  accounts.clear();
+  TReadResult result = ReadResultOf([&] { return ReadLines(name, accounts, false, &bytes); });
   if (result.outcome == TReadOutcome::Unreadable) accounts.clear();
   return result;
 }

@@ -9,6 +9,7 @@
 #include "storage/DataFileNames.h"
 #include "storage/QuillmarkFileAccessU.h"
 #include "storage/TextRules.h"
+#include "storage/VersionBytes.h"
 #include "storage/Writing.h"
 
 using namespace qmk_storage;
@@ -74,7 +75,7 @@ bool IsPlainName(std::string_view fileName) {
 }
 
 bool WriteDirectory(const std::string& fileName, const QUILLMARKSARRAY& safes,
-                    const TBeforeReplace& beforeReplace) {
+                    const TBeforeReplace& beforeReplace, TWrittenFile* written = nullptr) {
   std::string text;
   text.reserve(safes.size() * (kLineWidth + 2));
   for (const SAFEENTRY& safe : safes) {
@@ -87,7 +88,7 @@ bool WriteDirectory(const std::string& fileName, const QUILLMARKSARRAY& safes,
     text += ZeroPad(safe.Year, 4);
     text += "\r\n";
   }
-  return EncryptAndWipe(text, fileName, beforeReplace);
+  return EncryptAndWipe(text, fileName, beforeReplace, written);
 }
 
 // A damaged line is left out and reported; every line that could be read is kept, in
@@ -95,9 +96,12 @@ bool WriteDirectory(const std::string& fileName, const QUILLMARKSARRAY& safes,
 // is no plain name in the data folder is damaged too, but its entry is kept, so that the
 // safe is listed and the commands can refuse it. On any other failure the array is not
 // touched.
-TReadResult ReadDirectory(const std::string& fileName, QUILLMARKSARRAY& safes) {
+// bytes: the container's bytes held in memory, read instead of the file.
+TReadResult ReadDirectory(const std::string& fileName, QUILLMARKSARRAY& safes,
+                          const QByteArray* bytes = nullptr) {
   TLineReader lines;
-  const TReadResult opened = lines.Open(fileName, PassphraseInUse());
+  const TReadResult opened = bytes != nullptr ? lines.OpenBytes(*bytes, fileName, PassphraseInUse())
+                                              : lines.Open(fileName, PassphraseInUse());
   if (!opened.Ok()) return opened;
 
   // Only a line of at least the full width and its line end gives an entry, so this is
@@ -152,8 +156,9 @@ TWriteResult WriteSafesFileResult(const std::string& fileName, const QUILLMARKSA
 }
 
 TWriteResult WriteSafesFileResult(const std::string& fileName, const QUILLMARKSARRAY& safes,
-                                  const TBeforeReplace& beforeReplace) {
-  return WriteResultOf(fileName, [&] { return WriteDirectory(fileName, safes, beforeReplace); });
+                                  const TBeforeReplace& beforeReplace, TWrittenFile* written) {
+  return WriteResultOf(fileName,
+                       [&] { return WriteDirectory(fileName, safes, beforeReplace, written); });
 }
 
 void ReadSafesFile(const std::string& fileName, char& StatusFlag, std::string& StatusText,
@@ -163,4 +168,10 @@ void ReadSafesFile(const std::string& fileName, char& StatusFlag, std::string& S
 
 TReadResult ReadSafesFileResult(const std::string& fileName, QUILLMARKSARRAY& safes) {
   return ReadResultOf([&] { return ReadDirectory(fileName, safes); });
+}
+
+TReadResult ReadSafesFileBytes(const QByteArray& bytes, const std::string& name,
+                               QUILLMARKSARRAY& safes) {
+  safes.clear();
+  return ReadResultOf([&] { return ReadDirectory(name, safes, &bytes); });
 }

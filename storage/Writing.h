@@ -15,14 +15,16 @@ namespace qmk_storage {
 // Writes the container of text to fileName, calling beforeReplace (when set) once the new
 // content is complete and the old file still in place. False when the target cannot be
 // opened (nothing is written then); a failure while writing raises EInOutError, and the
-// previous file stays whole either way.
+// previous file stays whole either way. written (when given) receives the bytes and the
+// stamp of what is on disk after a write that succeeded.
 bool WriteContainer(const std::string& text, const std::string& fileName,
-                    const std::string& passphrase, const TBeforeReplace& beforeReplace);
+                    const std::string& passphrase, const TBeforeReplace& beforeReplace,
+                    TWrittenFile* written = nullptr);
 
 // WriteContainer under ContainerPassphrase of a plain text that a writer built; the
 // text is wiped however the write ends.
 bool EncryptAndWipe(std::string& text, const std::string& fileName,
-                    const TBeforeReplace& beforeReplace);
+                    const TBeforeReplace& beforeReplace, TWrittenFile* written = nullptr);
 
 // The hook that SetBeforeReplace installed (empty when none), for the writers that are
 // given no action of their own.

@@ -22,6 +22,8 @@ class BackupTest : public TCliTest {
     MakeStandardFolder();
     // Two later versions of the directory, each replacing one kept as a backup.
     TDataFolder folder(data_, 10);
+    QUILLMARKSARRAY read;
+    ASSERT_TRUE(folder.ReadSafes(read).Ok());
     ASSERT_TRUE(folder.WriteSafes({MakeSafe("Second", "A", "QMKAAAAA.DAT", "P", 1, 1, 2021)}).ok);
     ASSERT_TRUE(folder.WriteSafes({MakeSafe("Third", "A", "QMKAAAAA.DAT", "P", 1, 1, 2021)}).ok);
   }

@@ -63,9 +63,12 @@ mode_t ModeOf(const QString& path) {
 class TBackupsTest : public ::testing::Test {
  protected:
   QString Path(const QString& name) const { return QDir(folder.path()).filePath(name); }
-  // Writes the directory through the data folder, which keeps keep backups.
+  // Reads and writes the directory through the data folder, which keeps keep backups.
   TWriteResult Write(const std::string& prefix, int count = 1, int keep = 0) {
-    return TDataFolder(folder.path(), keep).WriteSafes(SafesNamed(count, prefix));
+    TDataFolder data(folder.path(), keep);
+    QUILLMARKSARRAY read;
+    data.ReadSafes(read);
+    return data.WriteSafes(SafesNamed(count, prefix));
   }
 
   QTemporaryDir folder;

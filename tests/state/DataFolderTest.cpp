@@ -226,6 +226,8 @@ TEST_F(TDataFolderTest, ARekeyKeepsNoBackupAndNeedsNoProcessWideSwitch) {
   TRekeyResult rekeyed;
   {
     TDataFolder folder(folder_.path(), 10, TUnfinishedRekey::Finish);
+    SAFEINFOARRAY read;
+    ASSERT_TRUE(folder.ReadAccounts("QMKAAAAA.DAT", read, false).Ok());
     ASSERT_TRUE(folder.WriteAccounts("QMKAAAAA.DAT", {Account("kept")}).ok);
     rekeyed = folder.Rekey(newPassphrase);
   }
