@@ -79,11 +79,14 @@ void TfrmSafes::btnAddAccountClick() {
   const bool added = stored && AccountList.size() > before;
   const TStoreResult written = StoreAccounts(OpenedSafeFileName());
   Stored(written);
+  if (added) {
+    // The new account, the last entry, is selected and its details shown.
+    ShowChangedAccount(AccountList.size() - 1);
+    TellAccountChange("Account added", written);
+    return;
+  }
   ShowOpenedSafeInfo();
-  // The new account, the last entry, is selected and its details shown.
-  if (added) SelectAccountEntry(AccountList.size() - 1);
   strgrdOpenedSafeClick();
-  if (added) TellAccountChange("Account added", written);
 }
 
 void TfrmSafes::btnEditAccountClick() {
@@ -97,9 +100,7 @@ void TfrmSafes::btnEditAccountClick() {
   const TAccountKey key = KeyOf(AccountList[*edited]);
   const TStoreResult written = StoreAccounts(OpenedSafeFileName());
   Stored(written);
-  ShowOpenedSafeInfo();
-  SelectAccountEntry(written.listReplaced ? FindAccountByKey(key).value_or(*edited) : *edited);
-  strgrdOpenedSafeClick();
+  ShowChangedAccount(written.listReplaced ? FindAccountByKey(key).value_or(*edited) : *edited);
   if (stored) TellAccountChange("Account changed", written);
 }
 
@@ -117,11 +118,13 @@ void TfrmSafes::btnRemoveAccountClick() {
 }
 
 void TfrmSafes::btnCopyUserIdClick() {
+  if (NoAccountMatches()) return;
   clipboard_->Copy(edtUserId->text(), settings_.ClearClipboardSeconds);
   lblStatus->ShowCopied(QStringLiteral("User id"), clipboard_->Deadline());
 }
 
 void TfrmSafes::btnCopyPasswordClick() {
+  if (NoAccountMatches()) return;
   clipboard_->Copy(edtPassword->text(), settings_.ClearClipboardSeconds);
   lblStatus->ShowCopied(QStringLiteral("Password"), clipboard_->Deadline());
 }

@@ -153,13 +153,15 @@ void TfrmSafes::ShowSafeInfo() {
 }
 
 void TfrmSafes::ShowOpenedSafeInfo() {
-  accountRows_.ShowAll(AccountList.size());
+  FindAccounts();
   ListAccountRows();
+  strgrdOpenedSafe->setFocus();
 }
 
 void TfrmSafes::ShowAccounts(std::vector<std::size_t> entries) {
   accountRows_.Show(std::move(entries));
   ListAccountRows();
+  strgrdOpenedSafe->setFocus();
 }
 
 void TfrmSafes::ListAccountRows() {
@@ -181,7 +183,7 @@ void TfrmSafes::ListAccountRows() {
     });
   }
   strgrdOpenedSafe->show();
-  strgrdOpenedSafe->setFocus();
+  lblNoMatch->setVisible(NoAccountMatches());
 }
 
 void TfrmSafes::strgrdOpenedSafeClick() {
@@ -189,11 +191,23 @@ void TfrmSafes::strgrdOpenedSafeClick() {
   if (entry != detailsEntry_) actShowPassword->Conceal();
   detailsEntry_ = entry;
   const SAFEINFO* account = SelectedAccount();
-  if (account == nullptr) {
-    ShowEmptySafeDetails();
-  } else {
+  if (account != nullptr) {
     ShowAccountDetails(*account);
+  } else if (NoAccountMatches()) {
+    ShowNoAccountDetails();
+  } else {
+    ShowEmptySafeDetails();
   }
+}
+
+void TfrmSafes::ShowNoAccountDetails() {
+  edtUserId->clear();
+  edtPassword->clear();
+  actShowPassword->SetHoldsPassword(false);
+  lblURL->clear();
+  lblURL->adjustSize();
+  lblFullUrl->clear();
+  mNotes->clear();
 }
 
 void TfrmSafes::ShowEmptySafeDetails() {

@@ -26,6 +26,7 @@ class QCheckBox;
 class QCloseEvent;
 class QFrame;
 class QLabel;
+class QLineEdit;
 class QPlainTextEdit;
 class QToolButton;
 class TClickLabel;
@@ -63,9 +64,11 @@ class TfrmSafes : public QWidget, public TComponent, public TSelectionSource {
   QLabel* lblSelectedSafe;  // the opened safe's name, exactly as stored
   QLabel* Label3;
   QLabel* lblSelectedOwner;  // the opened safe's owner, exactly as stored
+  QLineEdit* edtSearch;      // narrows the account grid to the accounts that match
   TShape* Shape4;            // shadow of the account grid's frame
   TShape* Shape1;            // frame of the account grid
   TStringGrid* strgrdOpenedSafe;
+  QLabel* lblNoMatch;  // on the empty account grid while a search matches no account
   QLabel* Label4;
   TShape* Shape2;  // shadow of edtUserId
   QLabel* edtUserId;
@@ -98,7 +101,8 @@ class TfrmSafes : public QWidget, public TComponent, public TSelectionSource {
 
   // Lists SafeList in the safe grid and enables the commands that need a safe.
   void ShowSafeInfo();
-  // Lists AccountList in the account grid and focuses it.
+  // Lists AccountList in the account grid, narrowed by the search field's text, and
+  // focuses it.
   void ShowOpenedSafeInfo();
   // Lists these entries of AccountList, in this order, in the account grid and focuses
   // it: a view that hides or reorders accounts. ShowOpenedSafeInfo lists them all.
@@ -136,6 +140,12 @@ class TfrmSafes : public QWidget, public TComponent, public TSelectionSource {
   void chkbxSortedClick();
   void lblURLClick();
   void btnReportClick();
+  // The search field's text changed: the grid lists the matching accounts at once, the
+  // first of them selected.
+  void edtSearchChange();
+  // Esc in the search field: the search is cleared and the grid, every account listed,
+  // takes the focus, the selected account kept.
+  void edtSearchEscape();
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -168,13 +178,24 @@ class TfrmSafes : public QWidget, public TComponent, public TSelectionSource {
   bool ShowAccountDialog(bool editMode);
   // Tells in the status line what changed and whether the safe was written.
   void TellAccountChange(const char* change, const TWriteResult& written);
-  // Fills the account grid with the rows accountRows_ names.
+  // Fills the account grid with the rows accountRows_ names; the focus stays where it is.
   void ListAccountRows();
   void ShowEmptySafeDetails();
+  // The details while a search matches no account: all empty.
+  void ShowNoAccountDetails();
   void ShowAccountDetails(const SAFEINFO& account);
 
   // Makes the row that shows entry the account grid's current row, where it is shown.
   void SelectAccountEntry(std::size_t entry);
+  // Fills accountRows_ with the accounts the search field's text matches.
+  void FindAccounts();
+  // Empties the search field without narrowing anything.
+  void ClearSearch();
+  // Whether a search hides every account (no account is selected then).
+  bool NoAccountMatches() const;
+  // Lists AccountList again after an account was added (the last entry) or edited: the
+  // search is cleared when it would hide that account, which is then selected and shown.
+  void ShowChangedAccount(std::size_t entry);
 
   // The settings as read at start; those without a control are written back unchanged.
   TSettings settings_;

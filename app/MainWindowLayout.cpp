@@ -6,10 +6,13 @@
 #include <QGuiApplication>
 #include <QIcon>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QToolButton>
+#include <initializer_list>
 
+#include "app/Keyboard.h"
 #include "app/MainWindow.h"
 #include "app/StatusLine.h"
 #include "crypto/Blowfish.h"
@@ -33,6 +36,19 @@ const QColor kNavy(0x00, 0x00, 0x80);
 constexpr unsigned kLeftTop = akLeft | akTop;
 constexpr unsigned kLeftBottom = akLeft | akBottom;
 constexpr unsigned kLeftTopBottom = akLeft | akTop | akBottom;
+
+// Pixels of the account grid's place that the search field above it takes.
+constexpr int kSearchRoom = 24;
+// A search is a few words; the field takes at most this many characters.
+constexpr int kSearchMaxLength = 100;
+
+void SetTabOrder(std::initializer_list<QWidget*> order) {
+  QWidget* previous = nullptr;
+  for (QWidget* control : order) {
+    if (previous != nullptr) QWidget::setTabOrder(previous, control);
+    previous = control;
+  }
+}
 
 }  // namespace
 
@@ -110,6 +126,10 @@ void TfrmSafes::BuildSafesPanel() {
       MakeLabel<TClickLabel>(p, QStringLiteral("Version 1.4 - Orvanto, freeware"), PixelFont(12));
   lblVersion->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
   PlaceLabel(lblVersion, QRect(325, 89, 190, 16), kLeftBottom);
+
+  strgrdSafes->setAccessibleName(QStringLiteral("Safes"));
+  SetTabOrder({strgrdSafes, btnOpenSafe, btnCreateNewSafe, btnEditSafe, btnRemoveSafe, Label5,
+               lblSite, lblVersion});
 }
 
 void TfrmSafes::BuildOpenedSafePanel() {
@@ -127,14 +147,31 @@ void TfrmSafes::BuildOpenedSafePanel() {
   lblSelectedOwner = MakeLabel<QLabel>(p, QString(), PixelFont(12));
   PlaceAutoSized(lblSelectedOwner, QPoint(61, 20), kLeftTop);
 
-  Shape4 = MakeShadow(p, QRect(11, 40, 250, 99), kLeftTopBottom);
-  Shape1 = MakeFrame(p, QRect(7, 36, 251, 100), kLeftTopBottom);
+  // The search field takes the top of the account grid's place, above its frame; the
+  // grid, its frame and shadow start kSearchRoom lower and keep their bottom edge.
+  edtSearch = new QLineEdit(p);
+  edtSearch->setPlaceholderText(QStringLiteral("Search"));
+  edtSearch->setToolTip(QStringLiteral("Search"));
+  edtSearch->setAccessibleName(QStringLiteral("Search"));
+  edtSearch->setClearButtonEnabled(true);
+  edtSearch->setMaxLength(kSearchMaxLength);
+  edtSearch->setFont(PixelFont(12));
+  Place(edtSearch, QRect(7, 36, 251, 21), kLeftTop);
+
+  Shape4 = MakeShadow(p, QRect(11, 40 + kSearchRoom, 250, 99 - kSearchRoom), kLeftTopBottom);
+  Shape1 = MakeFrame(p, QRect(7, 36 + kSearchRoom, 251, 100 - kSearchRoom), kLeftTopBottom);
   strgrdOpenedSafe = new TStringGrid(p);
   strgrdOpenedSafe->SetColCount(1);
   strgrdOpenedSafe->SetColWidth(0, 295);
   strgrdOpenedSafe->SetDefaultRowHeight(20);
   strgrdOpenedSafe->SetRowCount(2);
-  Place(strgrdOpenedSafe, QRect(9, 38, 247, 96), kLeftTopBottom);
+  strgrdOpenedSafe->setAccessibleName(QStringLiteral("Accounts"));
+  Place(strgrdOpenedSafe, QRect(9, 38 + kSearchRoom, 247, 96 - kSearchRoom), kLeftTopBottom);
+  // On the grid's first row, which is empty while it shows.
+  lblNoMatch = MakeLabel<QLabel>(p, QStringLiteral("No account matches"), PixelFont(12));
+  lblNoMatch->setAttribute(Qt::WA_TransparentForMouseEvents);
+  PlaceAutoSized(lblNoMatch, QPoint(14, 38 + kSearchRoom + 22), kLeftTop);
+  lblNoMatch->hide();
 
   Label4 = MakeLabel<QLabel>(p, QStringLiteral("User Id:"), PixelFont(12));
   PlaceAutoSized(Label4, QPoint(264, 22), kLeftTop);
@@ -181,9 +218,15 @@ void TfrmSafes::BuildOpenedSafePanel() {
   btnReport = MakeSpeedButton(p, "report.png", "Print current safe content",
                               QRect(514, 142, 57, 45), kLeftBottom);
 
-  setTabOrder(strgrdOpenedSafe, mNotes);
-  setTabOrder(mNotes, chkbxOnTop);
-  setTabOrder(chkbxOnTop, chkbxSorted);
+  // Reading order: the account column, the details, the buttons and boxes below.
+  SetTabOrder({edtSearch, strgrdOpenedSafe, btnCopyUserId, btnCopyPassword, lblURL, mNotes,
+               btnCloseSafe, btnAddAccount, btnEditAccount, btnRemoveAccount, chkbxOnTop,
+               chkbxSorted, btnReport});
+
+  edtUserId->setAccessibleName(QStringLiteral("User Id"));
+  edtPassword->setAccessibleName(QStringLiteral("Password"));
+  lblURL->setAccessibleName(QStringLiteral("URL"));
+  mNotes->setAccessibleName(QStringLiteral("Remarks"));
 }
 
 void TfrmSafes::BuildStatusLine() {
@@ -219,4 +262,6 @@ void TfrmSafes::ConnectCommands() {
   ConnectCommand(chkbxSorted, &QCheckBox::toggled, this, &TfrmSafes::chkbxSortedClick, redraw);
   ConnectCommand(lblURL, &TClickLabel::clicked, this, &TfrmSafes::lblURLClick);
   ConnectCommand(btnReport, &QToolButton::clicked, this, &TfrmSafes::btnReportClick);
+  ConnectCommand(edtSearch, &QLineEdit::textChanged, this, &TfrmSafes::edtSearchChange);
+  ConnectKeyboard(*this);
 }

@@ -82,6 +82,7 @@ void TfrmSafes::btnOpenSafeClick() {
   lblURL->clear();
   lblFullUrl->clear();
   mNotes->clear();
+  ClearSearch();
   lblSelectedSafe->setText(AnsiToQString(safe.SafeName));
   lblSelectedSafe->adjustSize();
   lblSelectedOwner->setText(AnsiToQString(safe.SafeOwner));
@@ -136,6 +137,7 @@ void TfrmSafes::btnCloseSafeClick() {
   CloseOpenedSafe();
   // Nothing of the closed safe stays in memory, in the window or on the clipboard.
   WipeAccounts(AccountList);
+  ClearSearch();
   ShowOpenedSafeInfo();
   ShowEmptySafeDetails();
   const bool cleared = clipboard_->ClearIfOurs() == TClearing::Cleared;

@@ -1,9 +1,17 @@
 #include "widgets/ClickLabel.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
+
+#include "widgets/FocusFrame.h"
 
 TClickLabel::TClickLabel(QWidget* parent) : QLabel(parent) {
   setCursor(Qt::PointingHandCursor);
+  setFocusPolicy(Qt::TabFocus);
+}
+
+void TClickLabel::click() {
+  if (isEnabled()) emit clicked();
 }
 
 void TClickLabel::mouseReleaseEvent(QMouseEvent* event) {
@@ -11,4 +19,20 @@ void TClickLabel::mouseReleaseEvent(QMouseEvent* event) {
   if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
     emit clicked();
   }
+}
+
+void TClickLabel::keyPressEvent(QKeyEvent* event) {
+  const int key = event->key();
+  const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+  if (plain && (key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter)) {
+    event->accept();
+    click();
+    return;
+  }
+  QLabel::keyPressEvent(event);
+}
+
+void TClickLabel::paintEvent(QPaintEvent* event) {
+  QLabel::paintEvent(event);
+  if (hasFocus()) PaintFocusFrame(this);
 }

@@ -197,7 +197,23 @@ void TStringGrid::mouseMoveEvent(QMouseEvent* event) {
   if (row_ != before) emit RowSelected();
 }
 
+void TStringGrid::mouseDoubleClickEvent(QMouseEvent* event) {
+  const QModelIndex hit = indexAt(event->position().toPoint());
+  QTableView::mouseDoubleClickEvent(event);
+  // The first click of the two made that row the current one.
+  if (event->button() == Qt::LeftButton && hit.isValid() && GridRow(hit.row()) == row_) {
+    emit RowChosen();
+  }
+}
+
 void TStringGrid::keyPressEvent(QKeyEvent* event) {
+  const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+  if (enter && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+    // The view would pass Enter on to the window as well.
+    event->accept();
+    emit RowChosen();
+    return;
+  }
   const int before = row_;
   QTableView::keyPressEvent(event);
   if (row_ != before) emit RowSelected();

@@ -35,10 +35,13 @@ class TStringGrid : public QTableView {
   // The user selected a row with the mouse or the keyboard (never sent when the
   // program sets the row or the row count).
   void RowSelected();
+  // The user chose the current row: Enter or Return, or a double click on a row.
+  void RowChosen();
 
  protected:
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
 
  private:

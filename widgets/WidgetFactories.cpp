@@ -9,6 +9,7 @@
 #include "widgets/Anchors.h"
 #include "widgets/MaskedText.h"
 #include "widgets/Shape.h"
+#include "widgets/SpeedButton.h"
 
 QFont PixelFont(int pixels, bool bold, bool underline) {
   QFont font(QStringLiteral("MS Sans Serif"));
@@ -74,13 +75,13 @@ QLineEdit* MakeEdit(QWidget* parent, QRect place, int maxLength) {
 
 QToolButton* MakeSpeedButton(QWidget* panel, const char* picture, const char* hint, QRect design,
                              unsigned anchors) {
-  auto* button = new QToolButton(panel);
-  button->setAutoRaise(true);
-  button->setFocusPolicy(Qt::NoFocus);
+  auto* button = new TSpeedButton(panel);
   button->setIcon(QIcon(QStringLiteral(":/pictures/") + QLatin1String(picture)));
   const int side = design.height() >= 40 ? 32 : 16;
   button->setIconSize(QSize(side, side));
   button->setToolTip(QString::fromLatin1(hint));
+  // A picture says nothing to a screen reader: the button is named by its hint's words.
+  button->setAccessibleName(QString::fromLatin1(hint));
   Place(button, design, anchors);
   return button;
 }

@@ -49,7 +49,8 @@ QLabel* MakeFieldCaption(QWidget* parent, const char* text, QRect design);
 // A one-line edit field that takes at most maxLength characters.
 QLineEdit* MakeEdit(QWidget* parent, QRect place, int maxLength);
 
-// A flat button with a picture (":/pictures/<picture>") and a tool tip.
+// A flat button with a picture (":/pictures/<picture>") and a tool tip, named by the tool
+// tip's words for assistive tools; Tab reaches it (TSpeedButton).
 QToolButton* MakeSpeedButton(QWidget* panel, const char* picture, const char* hint, QRect design,
                              unsigned anchors);
 // A static text with a single border on white.

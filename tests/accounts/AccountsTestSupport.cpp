@@ -1,6 +1,7 @@
 #include "tests/accounts/AccountsTestSupport.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -68,6 +69,17 @@ void TAccountsTest::ExpectDetailsShow(const SAFEINFO& account) const {
       << "the password shown is not the account's";
   EXPECT_EQ(w.lblFullUrl->text(), QString::fromStdString(account.URL));
   EXPECT_EQ(w.mNotes->toPlainText(), QString::fromStdString(account.Remarks));
+}
+
+void ActivateMainWindow() {
+  QApplication::setActiveWindow(frmSafes);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(frmSafes));
+}
+
+void PressKey(QWidget* control, Qt::Key key, Qt::KeyboardModifiers modifiers) {
+  ActivateMainWindow();
+  control->setFocus(Qt::OtherFocusReason);
+  QTest::keyClick(control, key, modifiers);
 }
 
 void Click(QAbstractButton* button) {

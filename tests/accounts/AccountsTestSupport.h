@@ -55,6 +55,11 @@ class TAccountsTest : public TAppTest {
 
 void Click(QAbstractButton* button);
 void TypeInto(QLineEdit* edit, const QString& text);
+// The main window made the active window, as the user's click on it would, so that its
+// shortcuts work.
+void ActivateMainWindow();
+// Key pressed in the active main window with the focus on control.
+void PressKey(QWidget* control, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 
 SAFEINFO Account(const std::string& name, const std::string& userId, const std::string& password,
                  const std::string& url, const std::string& remarks, int day = 7, int month = 8,

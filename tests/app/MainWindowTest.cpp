@@ -6,9 +6,11 @@
 #include <QFile>
 #include <QFrame>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QToolButton>
 #include <QtTest/QTest>
+#include <tuple>
 
 #include "app/QuillmarkU.h"
 #include "desktop/ShellOpen.h"
@@ -224,7 +226,9 @@ TEST_F(TAppTest, ControlsLieAtTheirPlacesAfterTheAnchorsFollowedThePanels) {
   const TPlace openedPanel[] = {
       {"Label2", w.Label2, {28, 4, 28, 13}, LT},
       {"Label3", w.Label3, {19, 20, 37, 13}, LT},
-      {"strgrdOpenedSafe", w.strgrdOpenedSafe, {9, 38, 247, 96}, LTB},
+      // The search field takes the top 24 pixels of the account grid's place.
+      {"edtSearch", w.edtSearch, {7, 36, 251, 21}, LT},
+      {"strgrdOpenedSafe", w.strgrdOpenedSafe, {9, 62, 247, 72}, LTB},
       {"edtUserId", w.edtUserId, {264, 36, 278, 20}, LT},
       {"btnCopyUserId", w.btnCopyUserId, {549, 36, 23, 22}, LT},
       {"edtPassword", w.edtPassword, {264, 77, 278, 20}, LT},
@@ -237,8 +241,8 @@ TEST_F(TAppTest, ControlsLieAtTheirPlacesAfterTheAnchorsFollowedThePanels) {
       {"chkbxOnTop", w.chkbxOnTop, {285, 144, 156, 17}, LB},
       {"chkbxSorted", w.chkbxSorted, {285, 163, 151, 17}, LB},
       {"btnReport", w.btnReport, {514, 142, 57, 45}, LB},
-      {"Shape1", w.Shape1, {7, 36, 251, 100}, LTB},
-      {"Shape4", w.Shape4, {11, 40, 250, 99}, LTB},
+      {"Shape1", w.Shape1, {7, 60, 251, 76}, LTB},
+      {"Shape4", w.Shape4, {11, 64, 250, 75}, LTB},
       {"Shape2", w.Shape2, {268, 39, 277, 20}, LT},
       {"Shape3", w.Shape3, {268, 80, 277, 20}, LT},
       {"Shape5", w.Shape5, {268, 126, 304, 13}, LTB},
@@ -286,22 +290,24 @@ TEST_F(TAppTest, ControlsLieAtTheirPlacesAfterTheAnchorsFollowedThePanels) {
 TEST_F(TAppTest, SpeedButtonsCarryPicturesAndTheirHints) {
   StartAndShow();
   TfrmSafes& w = *frmSafes;
-  const std::pair<QToolButton*, const char*> hints[] = {
-      {w.btnOpenSafe, "Open safe"},
-      {w.btnCreateNewSafe, "Create a safe"},
-      {w.btnEditSafe, "Edit safe"},
-      {w.btnRemoveSafe, "Destroy safe"},
-      {w.btnCopyUserId, "Copy USERID to clipboard"},
-      {w.btnCopyPassword, "Copy PASSWORD to clipboard"},
-      {w.btnCloseSafe, "Close safe"},
-      {w.btnAddAccount, "Put new account in safe"},
-      {w.btnEditAccount, "Edit account information"},
-      {w.btnRemoveAccount, "Remove account"},
-      {w.btnReport, "Print current safe content"},
+  // The hint, then the keys that press the button; a screen reader reads the hint alone.
+  const std::tuple<QToolButton*, const char*, const char*> hints[] = {
+      {w.btnOpenSafe, "Open safe", " (Enter)"},
+      {w.btnCreateNewSafe, "Create a safe", ""},
+      {w.btnEditSafe, "Edit safe", ""},
+      {w.btnRemoveSafe, "Destroy safe", ""},
+      {w.btnCopyUserId, "Copy USERID to clipboard", " (Ctrl+B)"},
+      {w.btnCopyPassword, "Copy PASSWORD to clipboard", " (Ctrl+C)"},
+      {w.btnCloseSafe, "Close safe", " (Ctrl+L)"},
+      {w.btnAddAccount, "Put new account in safe", " (Ctrl+N)"},
+      {w.btnEditAccount, "Edit account information", " (Ctrl+E, Enter)"},
+      {w.btnRemoveAccount, "Remove account", " (Del)"},
+      {w.btnReport, "Print current safe content", " (Ctrl+P)"},
   };
-  for (const auto& [button, hint] : hints) {
+  for (const auto& [button, hint, keys] : hints) {
     SCOPED_TRACE(hint);
-    EXPECT_EQ(button->toolTip(), QString::fromLatin1(hint));
+    EXPECT_EQ(button->toolTip(), QString::fromLatin1(hint) + QString::fromLatin1(keys));
+    EXPECT_EQ(button->accessibleName(), QString::fromLatin1(hint));
     EXPECT_TRUE(button->autoRaise());
     EXPECT_FALSE(button->icon().pixmap(32, 32).isNull());
     EXPECT_EQ(button->text(), QString());
@@ -351,7 +357,10 @@ TEST_F(TAppTest, KeyboardFocusOnTheOpenedSafePanelFollowsItsOrder) {
   // The covered panel takes no focus while the safe list is shown.
   EXPECT_FALSE(w.pnlOpenedSafe->isEnabled());
   w.pnlOpenedSafe->setEnabled(true);
-  const std::vector<QWidget*> expected = {w.strgrdOpenedSafe, w.mNotes, w.chkbxOnTop,
-                                          w.chkbxSorted};
-  EXPECT_EQ(TabChain(w.strgrdOpenedSafe, w.pnlOpenedSafe), expected);
+  // Reading order, the layout's order of the list, the remarks and the boxes kept.
+  const std::vector<QWidget*> expected = {
+      w.edtSearch,  w.strgrdOpenedSafe, w.btnCopyUserId, w.btnCopyPassword, w.lblURL,
+      w.mNotes,     w.btnCloseSafe,     w.btnAddAccount, w.btnEditAccount,  w.btnRemoveAccount,
+      w.chkbxOnTop, w.chkbxSorted,      w.btnReport};
+  EXPECT_EQ(TabChain(w.edtSearch, w.pnlOpenedSafe, 20), expected);
 }

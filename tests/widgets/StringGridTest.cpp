@@ -118,6 +118,30 @@ TEST_F(StringGridTest, RowSelectedOnlyWhenTheUserSelects) {
   EXPECT_EQ(grid_.Row(), 3);
 }
 
+TEST_F(StringGridTest, EnterOrADoubleClickOnARowChoosesIt) {
+  grid_.SetRowCount(4);
+  grid_.show();
+  QSignalSpy chosen(&grid_, &TStringGrid::RowChosen);
+  const QPoint row2 = grid_.visualRect(grid_.model()->index(1, 0)).center();
+  QTest::mouseClick(grid_.viewport(), Qt::LeftButton, {}, row2);
+  QTest::keyClick(&grid_, Qt::Key_Down);
+  QTest::keyClick(&grid_, Qt::Key_Return, Qt::ShiftModifier);
+  EXPECT_EQ(chosen.count(), 0) << "a click, an arrow or Shift+Enter chose a row";
+
+  QTest::keyClick(&grid_, Qt::Key_Return);
+  QTest::keyClick(&grid_, Qt::Key_Enter, Qt::KeypadModifier);
+  EXPECT_EQ(chosen.count(), 2);
+  EXPECT_EQ(grid_.Row(), 3);
+  // A double click: press, release, double click, release.
+  QTest::mouseClick(grid_.viewport(), Qt::LeftButton, {}, row2);
+  QTest::mouseDClick(grid_.viewport(), Qt::LeftButton, {}, row2);
+  EXPECT_EQ(chosen.count(), 3);
+  EXPECT_EQ(grid_.Row(), 2);
+  // Below the last row there is nothing to choose.
+  QTest::mouseDClick(grid_.viewport(), Qt::LeftButton, {}, QPoint(10, 190));
+  EXPECT_EQ(chosen.count(), 3);
+}
+
 TEST_F(StringGridTest, RowsThatGoTakeTheirTextsAndColumnsKeepTheirs) {
   grid_.SetRowCount(4);
   grid_.SetCell(0, 3, QStringLiteral("gone"));
