@@ -206,6 +206,8 @@ class TfrmSafes : public QWidget, public TComponent, public TSelectionSource {
   // Which entry each row of the safe grid and of the account grid shows.
   TEntryRows safeRows_;
   TEntryRows accountRows_;
+  // Set while the program empties the search field, which then narrows nothing.
+  bool clearingSearch_ = false;
   // The account entry whose details are shown; its password stays revealed while it does.
   std::optional<std::size_t> detailsEntry_;
 };

@@ -1,6 +1,7 @@
 // The main window's controls: two panels, one above the other, laid out in pixels
 // at 96 pixels per inch.
 
+#include <QAction>
 #include <QCheckBox>
 #include <QFrame>
 #include <QGuiApplication>
@@ -128,6 +129,7 @@ void TfrmSafes::BuildSafesPanel() {
   PlaceLabel(lblVersion, QRect(325, 89, 190, 16), kLeftBottom);
 
   strgrdSafes->setAccessibleName(QStringLiteral("Safes"));
+  pnlSafes->setAccessibleName(QStringLiteral("Safe list"));
   SetTabOrder({strgrdSafes, btnOpenSafe, btnCreateNewSafe, btnEditSafe, btnRemoveSafe, Label5,
                lblSite, lblVersion});
 }
@@ -154,6 +156,10 @@ void TfrmSafes::BuildOpenedSafePanel() {
   edtSearch->setToolTip(QStringLiteral("Search"));
   edtSearch->setAccessibleName(QStringLiteral("Search"));
   edtSearch->setClearButtonEnabled(true);
+  // Qt's clear button carries no words of its own; a screen reader needs some.
+  if (auto* clear = edtSearch->findChild<QAction*>(QStringLiteral("_q_qlineeditclearaction"))) {
+    clear->setText(QStringLiteral("Clear search"));
+  }
   edtSearch->setMaxLength(kSearchMaxLength);
   edtSearch->setFont(PixelFont(12));
   Place(edtSearch, QRect(7, 36, 251, 21), kLeftTop);
@@ -223,10 +229,12 @@ void TfrmSafes::BuildOpenedSafePanel() {
                btnCloseSafe, btnAddAccount, btnEditAccount, btnRemoveAccount, chkbxOnTop,
                chkbxSorted, btnReport});
 
-  edtUserId->setAccessibleName(QStringLiteral("User Id"));
-  edtPassword->setAccessibleName(QStringLiteral("Password"));
-  lblURL->setAccessibleName(QStringLiteral("URL"));
+  // The details are named by what they show (a masked password names itself hidden) and
+  // labelled by their captions.
+  Label4->setBuddy(edtUserId);
+  Label6->setBuddy(edtPassword);
   mNotes->setAccessibleName(QStringLiteral("Remarks"));
+  pnlOpenedSafe->setAccessibleName(QStringLiteral("Opened safe"));
 }
 
 void TfrmSafes::BuildStatusLine() {

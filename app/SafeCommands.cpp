@@ -143,6 +143,8 @@ void TfrmSafes::btnCloseSafeClick() {
   const bool cleared = clipboard_->ClearIfOurs() == TClearing::Cleared;
   lblStatus->Show(cleared ? QStringLiteral("Safe closed; clipboard cleared")
                           : QStringLiteral("Safe closed"));
+  // The keyboard goes on from the safe list, where Enter opens a safe again.
+  strgrdSafes->setFocus();
 }
 
 void TfrmSafes::LockSafe() {

@@ -4,7 +4,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
-#include <QSignalBlocker>
+#include <QScopedValueRollback>
 
 #include "app/MainWindow.h"
 #include "state/AccountSearch.h"
@@ -24,13 +24,16 @@ bool TfrmSafes::NoAccountMatches() const {
 }
 
 void TfrmSafes::ClearSearch() {
-  const QSignalBlocker quiet(edtSearch);
+  // The field's own signals still run (its clear button follows the text); the list is
+  // left to the caller.
+  const QScopedValueRollback<bool> quiet(clearingSearch_, true);
   // A new text drops the field's undo history too, so what was searched for is gone.
   edtSearch->setText(QString());
   lblNoMatch->hide();
 }
 
 void TfrmSafes::edtSearchChange() {
+  if (clearingSearch_) return;
   FindAccounts();
   ListAccountRows();
   strgrdOpenedSafe->SetRow(1);

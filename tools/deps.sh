@@ -15,6 +15,7 @@ test_packages=(
   xvfb xauth xdotool x11-utils imagemagick appstream dpkg-dev file openbox desktop-file-utils
   xclip dbus
   dbus-daemon gnome-keyring libsecret-tools lintian
+  at-spi2-core python3-pyatspi
 )
 
 packages=("${run_packages[@]}")

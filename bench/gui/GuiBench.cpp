@@ -6,6 +6,10 @@
 // Opening a safe of 10,000 accounts, its grid filled and painted, beside
 // reading that safe's file alone: opening may take at most twice as long.
 //
+// One keystroke in the search field of that opened safe (the matcher over every account,
+// the grid refilled, the window painted) beside reading the safe's file once: the
+// keystroke may take no longer.
+//
 // The program prints the ratios and ends with 1 when one is above its limit.
 //
 //   ./gui_bench   (offscreen unless QT_QPA_PLATFORM says otherwise)
@@ -16,7 +20,9 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFrame>
+#include <QLineEdit>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -28,6 +34,7 @@
 #include "dialogs/PasswordDialog.h"
 #include "dialogs/SafeDialog.h"
 #include "report/ReportWindow.h"
+#include "state/AccountSearch.h"
 #include "widgets/Application.h"
 #include "widgets/StringGrid.h"
 
@@ -138,7 +145,7 @@ BENCHMARK(BM_StartProgram)
     ->Repetitions(25);
 
 // A directory of one safe whose file holds count accounts of mixed lengths.
-void WriteBenchSafe(std::size_t count) {
+SAFEENTRY WriteBenchSafe(std::size_t count) {
   SAFEENTRY safe;
   safe.SafeName = "Bench";
   safe.SafeOwner = "Owner";
@@ -146,6 +153,25 @@ void WriteBenchSafe(std::size_t count) {
   safe.SafePassword = "PASSWORD";
   WriteSafesFile("QMKSAFES.DAT", {safe});
   WriteSafeFile("QMKBENCH.DAT", MakeAccounts(count));
+  return safe;
+}
+
+// The main window with the bench safe open in it, as the opening slide leaves it.
+TfrmSafes* OpenBenchSafe(const SAFEENTRY& safe) {
+  auto* window = new TfrmSafes();
+  window->show();
+  window->pnlOpenedSafe->setEnabled(true);
+  window->pnlSafes->hide();
+  SetOpenedSafe(safe);
+  QCoreApplication::processEvents();
+  return window;
+}
+
+void CloseBenchWindow(TfrmSafes* window) {
+  CloseOpenedSafe();
+  delete window;
+  QCoreApplication::processEvents();
+  ReleaseFreedMemory();
 }
 
 // The reference: the safe's file read into a list of accounts, nothing shown.
@@ -172,13 +198,7 @@ BENCHMARK(BM_ReadSafeFile)->Arg(10000)->Unit(benchmark::kMillisecond)->MinTime(0
 void BM_OpenSafe(benchmark::State& state) {
   TBenchFolder folder;
   const auto count = static_cast<std::size_t>(state.range(0));
-  WriteBenchSafe(count);
-  auto* window = new TfrmSafes();
-  window->show();
-  // As the opening slide leaves the window.
-  window->pnlOpenedSafe->setEnabled(true);
-  window->pnlSafes->hide();
-  QCoreApplication::processEvents();
+  TfrmSafes* window = OpenBenchSafe(WriteBenchSafe(count));
   for (auto _ : state) {
     state.PauseTiming();
     AccountList.clear();
@@ -193,11 +213,39 @@ void BM_OpenSafe(benchmark::State& state) {
     state.SkipWithError("the grid does not list the whole safe");
   }
   state.counters["accounts"] = static_cast<double>(count);
-  delete window;
-  QCoreApplication::processEvents();
-  ReleaseFreedMemory();
+  CloseBenchWindow(window);
 }
 BENCHMARK(BM_OpenSafe)->Arg(10000)->Unit(benchmark::kMillisecond)->MinTime(0.5)->Repetitions(9);
+
+// One keystroke in the search field of the opened safe: every account matched, the grid
+// refilled with the matches, the first one's details shown and the window painted. Each
+// iteration types the next key of "login Éb", and starts again after the last.
+void BM_SearchKeystroke(benchmark::State& state) {
+  TBenchFolder folder;
+  const auto count = static_cast<std::size_t>(state.range(0));
+  TfrmSafes* window = OpenBenchSafe(WriteBenchSafe(count));
+  window->chkbxSortedClick();  // reads the safe and lists it, as opening does
+  QCoreApplication::processEvents();
+  const QString typed = QStringLiteral("login \u00c9b");
+  qsizetype keys = 0;
+  for (auto _ : state) {
+    keys = keys % typed.size() + 1;
+    window->edtSearch->setText(typed.left(keys));
+    QCoreApplication::processEvents();
+  }
+  const std::size_t found = TAccountSearch(window->edtSearch->text()).Matching(AccountList).size();
+  if (AccountList.size() != count || window->strgrdOpenedSafe->RowCount() !=
+                                         static_cast<int>(std::max<std::size_t>(found, 1)) + 1) {
+    state.SkipWithError("the grid does not list what the search finds");
+  }
+  state.counters["accounts"] = static_cast<double>(count);
+  CloseBenchWindow(window);
+}
+BENCHMARK(BM_SearchKeystroke)
+    ->Arg(10000)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(0.5)
+    ->Repetitions(9);
 
 }  // namespace
 
@@ -214,6 +262,11 @@ int main(int argc, char** argv) {
   PrintRatio(reporter, "Start-up, 1,000 safes / none", "BM_StartProgram/1000", "BM_StartProgram/0");
   const TRatio open = PrintRatio(reporter, "Opening a safe of 10,000 accounts / reading its file",
                                  "BM_OpenSafe/10000", "BM_ReadSafeFile/10000", 2.0);
-  const bool withinLimits = (!window.ran || window.wall <= 1.3) && (!open.ran || open.wall <= 2.0);
+  const TRatio keystroke =
+      PrintRatio(reporter, "One search keystroke, 10,000 accounts / reading their file",
+                 "BM_SearchKeystroke/10000", "BM_ReadSafeFile/10000", 1.0);
+  const bool withinLimits = (!window.ran || window.wall <= 1.3) &&
+                            (!open.ran || open.wall <= 2.0) &&
+                            (!keystroke.ran || keystroke.wall <= 1.0);
   return withinLimits ? 0 : 1;
 }

@@ -1,18 +1,60 @@
-// Writes the data files that the real-display test opens: one safe "Display" (password
-// "PW") with one account, into the folder given.
-//   qmk_make_display_safe <folder> <user id> <password>
+// Writes the data files that the real-display tests open: one safe "Display" (password
+// "PW") with the account "Mail", and after it as many more accounts as asked for, named
+// after everyday services ("Bäckerei Müller 3", "Café Éclair 7", ...), into the folder given.
+//   qmk_make_display_safe <folder> <user id> <password> [more accounts]
 
 #include <QDir>
+#include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "storage/QuillmarkFileAccessU.h"
 
+namespace {
+
+// Windows-1252 texts, as the file stores them.
+constexpr std::array<const char*, 10> kServices = {
+    "Bank of Alba",
+    "B\xe4"
+    "ckerei M\xfcller",
+    "Caf\xe9 \xc9"
+    "clair",
+    "City library",
+    "Energy supplier",
+    "Gym",
+    "Insurance",
+    "Phone company",
+    "Streaming",
+    "Travel agency",
+};
+
+// Two letters for each of the first 676 numbers: "aa", "ab", ...
+std::string Letters(int i) {
+  return {static_cast<char>('a' + i / 26 % 26), static_cast<char>('a' + i % 26)};
+}
+
+SAFEINFO DatedAccount(std::string name, std::string userId, std::string password, std::string url) {
+  SAFEINFO account;
+  account.Account = std::move(name);
+  account.UserId = std::move(userId);
+  account.Password = std::move(password);
+  account.URL = std::move(url);
+  account.Day = 16;
+  account.Month = 12;
+  account.Year = 2026;
+  return account;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
-  if (argc != 4 || !QDir::setCurrent(QString::fromLocal8Bit(argv[1]))) {
-    std::fprintf(stderr, "usage: qmk_make_display_safe <folder> <user id> <password>\n");
+  if ((argc != 4 && argc != 5) || !QDir::setCurrent(QString::fromLocal8Bit(argv[1]))) {
+    std::fprintf(stderr,
+                 "usage: qmk_make_display_safe <folder> <user id> <password> [more accounts]\n");
     return 2;
   }
+  const int more = argc == 5 ? std::atoi(argv[4]) : 0;
   SAFEENTRY safe;
   safe.SafeName = std::string("Display");
   safe.SafeOwner = std::string("Tester");
@@ -22,14 +64,16 @@ int main(int argc, char** argv) {
   safe.Year = 2026;
   safe.SafePassword = std::string("PW");
   WriteSafesFile("QMKSAFES.DAT", {safe});
-  SAFEINFO account;
-  account.Account = "Mail";
-  account.UserId = argv[2];
-  account.Password = argv[3];
-  account.URL = "mail.example";
-  account.Day = 16;
-  account.Month = 12;
-  account.Year = 2026;
-  WriteSafeFile("QMKDISPL.DAT", {account});
+  SAFEINFOARRAY accounts = {DatedAccount("Mail", argv[2], argv[3], "mail.example")};
+  for (int i = 0; i < more; ++i) {
+    const std::string number = std::to_string(i / static_cast<int>(kServices.size()) + 1);
+    const std::string service = kServices[static_cast<std::size_t>(i) % kServices.size()];
+    // Only the name holds the number, so that a search for it finds it there.
+    const std::string letters = Letters(i);
+    accounts.push_back(DatedAccount(service + " " + number, "user." + letters,
+                                    "pw-" + std::to_string(i * 7919 % 100000),
+                                    "https://www." + letters + ".example"));
+  }
+  WriteSafeFile("QMKDISPL.DAT", accounts);
   return 0;
 }
