@@ -5,9 +5,11 @@
 
 #include <QCoreApplication>
 
+#include "tests/support/RunAllTests.h"
+
 int main(int argc, char** argv) {
   QCoreApplication application(argc, argv);
   QCoreApplication::setApplicationName(QStringLiteral("Quillmark - by Orvanto"));
   testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
+  return RunAllTestsFailingOnSetUp();
 }

@@ -6,10 +6,12 @@
 #include <QGuiApplication>
 #include <QtGlobal>
 
+#include "tests/support/RunAllTests.h"
+
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QGuiApplication application(argc, argv);
   QCoreApplication::setApplicationName(QStringLiteral("Quillmark - by Orvanto"));
   testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
+  return RunAllTestsFailingOnSetUp();
 }

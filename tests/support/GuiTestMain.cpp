@@ -5,6 +5,7 @@
 
 #include <QtGlobal>
 
+#include "tests/support/RunAllTests.h"
 #include "widgets/Application.h"
 
 int main(int argc, char** argv) {
@@ -12,5 +13,5 @@ int main(int argc, char** argv) {
   TApplication application(argc, argv);
   QCoreApplication::setApplicationName(QStringLiteral("Quillmark - by Orvanto"));
   testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
+  return RunAllTestsFailingOnSetUp();
 }
