@@ -18,6 +18,7 @@
 #include "dialogs/AccountDialog.h"
 #include "state/StoredText.h"
 #include "tests/accounts/AccountsTestSupport.h"
+#include "tests/support/Secrets.h"
 #include "widgets/ClickLabel.h"
 #include "widgets/StringGrid.h"
 
@@ -38,7 +39,7 @@ void ExpectEmptySafeState() {
   EXPECT_FALSE(w.btnEditAccount->isEnabled());
   EXPECT_FALSE(w.btnRemoveAccount->isEnabled());
   EXPECT_EQ(w.edtUserId->text(), QStringLiteral("-"));
-  EXPECT_EQ(w.edtPassword->text(), QStringLiteral("-"));
+  EXPECT_SECRET_EQ(w.edtPassword->text(), QStringLiteral("-"));
   EXPECT_EQ(w.lblFullUrl->text(), QString::fromLatin1(MakerWebAddress));
   EXPECT_TRUE(w.mNotes->toPlainText().startsWith(QStringLiteral("Thanks for using Quillmark!")));
 }
@@ -83,7 +84,7 @@ TEST_F(TAccountsTest, AddingStoresTheAccountAsTypedAndWritesTheWholeSafe) {
                                                "  https://mail.example", " two-step login "))));
   SAFEINFO stored = Today(kMail);
   stored.Remarks = " two-step login ";
-  EXPECT_EQ(SafeFileLines(kFile), ExpectedSafeFileLines({kBank, stored}));
+  EXPECT_SECRET_EQ(SafeFileLines(kFile), ExpectedSafeFileLines({kBank, stored}));
 
   EXPECT_EQ(GridNames(), QStringList({QStringLiteral("Bank"), QStringLiteral(" Mail ")}));
   // The new account is selected and shown.
@@ -120,11 +121,11 @@ TEST_F(TAccountsTest, TheFirstAddToANewSafeCreatesItsFileConfirmedOrNot) {
     Click(frmSafes->btnAddAccount);
     EXPECT_TRUE(AllDialogActionsRanAndClosed());
     if (c.confirm) {
-      EXPECT_EQ(SafeFileLines(c.file), ExpectedSafeFileLines({Today(kShop)}));
+      EXPECT_SECRET_EQ(SafeFileLines(c.file), ExpectedSafeFileLines({Today(kShop)}));
       EXPECT_EQ(GridNames(), QStringList({QStringLiteral("Shop")}));
       ExpectDetailsShow(Today(kShop));
     } else {
-      EXPECT_EQ(SafeFileLines(c.file), ExpectedSafeFileLines({}));
+      EXPECT_SECRET_EQ(SafeFileLines(c.file), ExpectedSafeFileLines({}));
       ExpectEmptySafeState();
     }
     Click(frmSafes->btnCloseSafe);
@@ -158,14 +159,14 @@ TEST_F(TAccountsTest, EditingRenamesAtOnceAndDatesTheAccountToday) {
   EXPECT_EQ(frmSafes->strgrdOpenedSafe->Row(), 2);
   ExpectDetailsShow(renamed);
   EXPECT_EQ(AccountList, SAFEINFOARRAY({kBank, renamed, kShop}));
-  EXPECT_EQ(SafeFileLines(kFile), ExpectedSafeFileLines({kBank, renamed, kShop}));
+  EXPECT_SECRET_EQ(SafeFileLines(kFile), ExpectedSafeFileLines({kBank, renamed, kShop}));
 
   // Closing the dialog without confirming still writes the safe as it stands.
   ASSERT_TRUE(QFile::remove(Path(QString::fromStdString(kFile))));
   CloseAccountDialog();
   Click(frmSafes->btnEditAccount);
   EXPECT_TRUE(AllDialogActionsRanAndClosed());
-  EXPECT_EQ(SafeFileLines(kFile), ExpectedSafeFileLines({kBank, renamed, kShop}));
+  EXPECT_SECRET_EQ(SafeFileLines(kFile), ExpectedSafeFileLines({kBank, renamed, kShop}));
   EXPECT_EQ(GridNames().at(1), QStringLiteral("Webmail"));
   EXPECT_TRUE(messages.empty());
 }
@@ -214,7 +215,7 @@ TEST_F(TAccountsTest, RemovingAsksThenRedrawsAndWritesWhatIsLeft) {
     if (c.answer == TMsgAnswer::No) {
       EXPECT_EQ(FileBytes(QString::fromStdString(kFile)), bytesBefore);
     } else {
-      EXPECT_EQ(SafeFileLines(kFile), ExpectedSafeFileLines(c.after));
+      EXPECT_SECRET_EQ(SafeFileLines(kFile), ExpectedSafeFileLines(c.after));
     }
     Click(frmSafes->btnCloseSafe);
   }
@@ -234,8 +235,8 @@ TEST_F(TAccountsTest, RemovingFromAnOlderSafeAsksWithTheTrimmedName) {
   Click(frmSafes->btnRemoveAccount);
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_EQ(messages[0].text, RemoveQuestion(QStringLiteral("Old bank")));
-  EXPECT_EQ(SafeFileLines(kFile),
-            ExpectedSafeFileLines({Account("Old mail", "ann2", "pw", "", "", 4, 5, 2006)}));
+  EXPECT_SECRET_EQ(SafeFileLines(kFile),
+                   ExpectedSafeFileLines({Account("Old mail", "ann2", "pw", "", "", 4, 5, 2006)}));
 }
 
 TEST_F(TAccountsTest, SortingReordersTheOpenedSafeAtOnceAndWritesNothing) {

@@ -13,6 +13,7 @@
 #include "app/QuillmarkU.h"
 #include "dialogs/AccountDialog.h"
 #include "dialogs/PasswordDialog.h"
+#include "tests/support/Secrets.h"
 #include "widgets/StringGrid.h"
 
 void TAccountsTest::SetUp() {
@@ -65,7 +66,7 @@ QStringList TAccountsTest::GridNames() const {
 void TAccountsTest::ExpectDetailsShow(const SAFEINFO& account) const {
   const TfrmSafes& w = *frmSafes;
   EXPECT_EQ(w.edtUserId->text(), QString::fromStdString(account.UserId));
-  EXPECT_TRUE(w.edtPassword->text() == QString::fromStdString(account.Password))
+  EXPECT_SECRET_EQ(w.edtPassword->text(), QString::fromStdString(account.Password))
       << "the password shown is not the account's";
   EXPECT_EQ(w.lblFullUrl->text(), QString::fromStdString(account.URL));
   EXPECT_EQ(w.mNotes->toPlainText(), QString::fromStdString(account.Remarks));

@@ -12,6 +12,7 @@
 #include "app/QuillmarkU.h"
 #include "dialogs/AccountDialog.h"
 #include "tests/accounts/AccountsTestSupport.h"
+#include "tests/support/Secrets.h"
 #include "widgets/MaskedText.h"
 #include "widgets/PasswordReveal.h"
 #include "widgets/StringGrid.h"
@@ -58,12 +59,12 @@ TEST_F(TMaskedPasswordsTest, TheSelectedPasswordShowsAsDotsUntilRevealedAndCopie
   EXPECT_TRUE(Eye()->isEnabled());
 
   Click(w.btnCopyPassword);
-  EXPECT_TRUE(QGuiApplication::clipboard()->text() == QStringLiteral("pin-1"))
+  EXPECT_SECRET_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("pin-1"))
       << "the copy is not the password itself";
 
   Click(Eye());
   EXPECT_FALSE(w.edtPassword->IsMasked());
-  EXPECT_TRUE(w.edtPassword->ShownText() == QStringLiteral("pin-1"));
+  EXPECT_SECRET_EQ(w.edtPassword->ShownText(), QStringLiteral("pin-1"));
   Click(Eye());
   EXPECT_TRUE(w.edtPassword->IsMasked());
   PressCtrlH();
@@ -103,7 +104,7 @@ TEST_F(TMaskedPasswordsTest, AnEmptySafeShowsItsDashWithTheEyeOff) {
   WriteSafeFile(kFile, {});
   StartAndShow();
   OpenSafe(1, QStringLiteral("one"));
-  EXPECT_EQ(frmSafes->edtPassword->ShownText(), QStringLiteral("-"));
+  EXPECT_SECRET_EQ(frmSafes->edtPassword->ShownText(), QStringLiteral("-"));
   EXPECT_FALSE(Eye()->isEnabled());
 }
 
@@ -151,7 +152,7 @@ TEST_F(TMaskedPasswordsTest, WithHidePasswordsOffBothShowThePasswordAsDesignedAn
   OpenBankAndMail();
   TfrmSafes& w = *frmSafes;
   EXPECT_FALSE(w.edtPassword->IsMasked());
-  EXPECT_TRUE(w.edtPassword->ShownText() == QStringLiteral("pin-1"));
+  EXPECT_SECRET_EQ(w.edtPassword->ShownText(), QStringLiteral("pin-1"));
   EXPECT_FALSE(Eye()->isVisible());
   EXPECT_EQ(w.edtPassword->ReservedRight(), 0);
   PressCtrlH();

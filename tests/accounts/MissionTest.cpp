@@ -18,6 +18,7 @@
 #include "dialogs/AccountDialog.h"
 #include "report/ReportWindow.h"
 #include "tests/accounts/AccountsTestSupport.h"
+#include "tests/support/Secrets.h"
 #include "widgets/ClickLabel.h"
 #include "widgets/StringGrid.h"
 
@@ -100,7 +101,7 @@ TEST_F(TAccountsTest, TheWholeAccountWorkEndToEnd) {
   });
   Click(w.btnEditAccount);
   ASSERT_EQ(GridNames(), QStringList({"Zeta", "Alpha", "Middle"}));
-  EXPECT_TRUE(w.edtPassword->text() == QStringLiteral("alpha-pw-2"));
+  EXPECT_SECRET_EQ(w.edtPassword->text(), QStringLiteral("alpha-pw-2"));
 
   // Remove the third.
   w.strgrdOpenedSafe->SetRow(3);
@@ -114,7 +115,7 @@ TEST_F(TAccountsTest, TheWholeAccountWorkEndToEnd) {
   w.strgrdOpenedSafeClick();
   QClipboard* clipboard = QGuiApplication::clipboard();
   Click(w.btnCopyUserId);
-  EXPECT_EQ(clipboard->text(), QStringLiteral("zed"));
+  EXPECT_SECRET_EQ(clipboard->text(), QStringLiteral("zed"));
   Click(w.btnCopyPassword);
   EXPECT_TRUE(clipboard->text() == QStringLiteral("zeta-pw"));
   EXPECT_EQ(clipboard->mimeData()->data(QStringLiteral("x-kde-passwordManagerHint")),
@@ -160,10 +161,10 @@ TEST_F(TAccountsTest, TheWholeAccountWorkEndToEnd) {
   EXPECT_EQ(messages.size(), 1u);  // the question before removing
   // The file holds the safe as last written, before the sort; reopened, it shows sorted.
   const QDate today = QDate::currentDate();
-  EXPECT_EQ(SafeFileLines("QMKBBBBB.DAT"),
-            ExpectedSafeFileLines(
-                {Today(Account("Zeta", "zed", "zeta-pw", "https://zeta.example", "last by name")),
-                 Today(Account("Alpha", "al", "alpha-pw-2", "", ""))}));
+  EXPECT_SECRET_EQ(SafeFileLines("QMKBBBBB.DAT"),
+                   ExpectedSafeFileLines({Today(Account("Zeta", "zed", "zeta-pw",
+                                                        "https://zeta.example", "last by name")),
+                                          Today(Account("Alpha", "al", "alpha-pw-2", "", ""))}));
   Click(w.btnCloseSafe);
   OpenSafe(2, QStringLiteral("two"));
   EXPECT_EQ(GridNames(), QStringList({"Alpha", "Zeta"}));

@@ -18,6 +18,7 @@
 #include "platform/AnsiText.h"
 #include "report/ReportWindow.h"
 #include "tests/accounts/AccountsTestSupport.h"
+#include "tests/support/Secrets.h"
 #include "widgets/StringGrid.h"
 
 namespace {
@@ -170,7 +171,7 @@ TEST_F(TAccountsTest, AccountCommandsStartNothingWhileTheSafeListSlides) {
   EXPECT_EQ(report.shown, 0);
   EXPECT_TRUE(messages.empty());
   EXPECT_FALSE(w.chkbxSorted->isChecked());
-  EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("before"));
+  EXPECT_SECRET_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("before"));
   EXPECT_EQ(FileBytes(QStringLiteral("QMKAAAAA.DAT")), bytes);
   EXPECT_FALSE(QFile::exists(Path(QStringLiteral("QMKBBBBB.DAT"))));
 }

@@ -12,8 +12,9 @@
 
 #include "app/QuillmarkU.h"
 #include "dialogs/AccountDialog.h"
-#include "widgets/StringGrid.h"
 #include "tests/accounts/AccountsTestSupport.h"
+#include "tests/support/Secrets.h"
+#include "widgets/StringGrid.h"
 
 namespace {
 
@@ -64,10 +65,10 @@ TEST_F(TSelectionByEntryTest, CopyEditAndRemoveActOnTheEntryTheRowShows) {
     ExpectDetailsShow(chosen);
 
     Click(frmSafes->btnCopyPassword);
-    EXPECT_TRUE(QGuiApplication::clipboard()->text() == QString::fromStdString(chosen.Password))
+    EXPECT_SECRET_EQ(QGuiApplication::clipboard()->text(), QString::fromStdString(chosen.Password))
         << "the password copied is not the entry's";
     Click(frmSafes->btnCopyUserId);
-    EXPECT_EQ(QGuiApplication::clipboard()->text(), QString::fromStdString(chosen.UserId));
+    EXPECT_SECRET_EQ(QGuiApplication::clipboard()->text(), QString::fromStdString(chosen.UserId));
 
     // Edit shows the entry, stores it in its place and keeps it selected.
     QString shownName;
@@ -110,7 +111,7 @@ TEST_F(TSelectionByEntryTest, AViewShowingNoAccountSelectsNone) {
   EXPECT_EQ(SelectedAccountIndex(), std::nullopt);
   EXPECT_FALSE(frmSafes->btnEditAccount->isEnabled());
   EXPECT_FALSE(frmSafes->btnRemoveAccount->isEnabled());
-  EXPECT_EQ(frmSafes->edtPassword->text(), QStringLiteral("-"));
+  EXPECT_SECRET_EQ(frmSafes->edtPassword->text(), QStringLiteral("-"));
 
   bool dialogShown = false;
   WhenShown(frmAddAccount, [&] {

@@ -13,6 +13,7 @@
 #include "dialogs/SafeDialog.h"
 #include "tests/support/AppTestSupport.h"
 #include "tests/support/RuleCases.h"
+#include "tests/support/Secrets.h"
 #include "widgets/StringGrid.h"
 
 TEST(SafePassword, TypedTextIsUpperCasedAndTheStoredOneTrimmed) {
@@ -34,8 +35,10 @@ TEST(SafePassword, TypedTextIsUpperCasedAndTheStoredOneTrimmed) {
       {QStringLiteral("\u2713"), "?", false},  // no Windows-1252 character: never a match
       {QStringLiteral("secret"), "SECRETS", false},
   };
+  int row = 0;
   for (const TCase& c : cases) {
-    EXPECT_EQ(SafePasswordMatches(c.typed, c.stored), c.matches) << c.typed.toStdString();
+    ++row;  // failures name the row, never the password typed
+    EXPECT_EQ(SafePasswordMatches(c.typed, c.stored), c.matches) << "row " << row;
   }
 }
 
@@ -141,12 +144,12 @@ TEST_F(TAppTest, ThePasswordFieldTakesFifteenCharactersAndStartsEmptyEachTime) {
   for (int showing = 0; showing < 2; ++showing) {
     WhenShown(frmPasswordVerify, [showing] {
       TfrmPasswordVerify& d = *frmPasswordVerify;
-      EXPECT_EQ(d.edtSafePassword->text(), QString());
+      EXPECT_SECRET_EQ(d.edtSafePassword->text(), QString());
       EXPECT_EQ(d.lblWrongPassword->text(), QString());
       EXPECT_EQ(d.lblSafe2Check->text(), QStringLiteral("Work"));
       EXPECT_EQ(d.focusWidget(), d.edtSafePassword);
       QTest::keyClicks(d.edtSafePassword, QStringLiteral("abcdefghijklmnopqrst"));
-      EXPECT_EQ(d.edtSafePassword->text(), QStringLiteral("abcdefghijklmno"));
+      EXPECT_SECRET_EQ(d.edtSafePassword->text(), QStringLiteral("abcdefghijklmno"));
       if (showing == 0) QTest::mouseClick(d.btnVerify, Qt::LeftButton);
       d.close();
     });
@@ -241,7 +244,7 @@ TEST_F(TAppTest, TheSafeDialogRefusesReservedCharactersAndStoresTheCorrectedSafe
   ASSERT_EQ(SafeList.size(), 1u);
   EXPECT_EQ(SafeList[0].SafeName.str(), " Home & Work ");
   EXPECT_EQ(SafeList[0].SafeOwner.str(), "Me");
-  EXPECT_TRUE(SafeList[0].SafePassword.str() == "P\xe4SS");
+  EXPECT_SECRET_EQ(SafeList[0].SafePassword.str(), "P\xe4SS");
 }
 
 TEST_F(TAppTest, TheSafeDialogsTwoChecksComeFirst) {

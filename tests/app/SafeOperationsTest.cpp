@@ -19,6 +19,7 @@
 #include "dialogs/SafeDialog.h"
 #include "state/StoredText.h"
 #include "tests/support/AppTestSupport.h"
+#include "tests/support/Secrets.h"
 #include "widgets/ClickLabel.h"
 #include "widgets/StringGrid.h"
 
@@ -375,7 +376,7 @@ TEST_F(TSafeOperationsTest, AccountDetailsShowTheUrlCutAfterFortyFiveCharacters)
   EXPECT_TRUE(w.btnEditAccount->isEnabled());
   EXPECT_EQ(w.strgrdOpenedSafe->Row(), 1);
   EXPECT_EQ(w.edtUserId->text(), QStringLiteral("ann"));
-  EXPECT_EQ(w.edtPassword->text(), QStringLiteral("pw1"));
+  EXPECT_SECRET_EQ(w.edtPassword->text(), QStringLiteral("pw1"));
   ExpectUrlShownFrom(w, url45);
   EXPECT_EQ(w.lblFullUrl->text(), Q(url45));
   EXPECT_EQ(w.mNotes->toPlainText(), QStringLiteral("  two  blanks  "));

@@ -20,6 +20,7 @@
 #include "dialogs/SafeDialog.h"
 #include "state/Backups.h"
 #include "tests/app/SafeguardsSupport.h"
+#include "tests/support/Secrets.h"
 #include "widgets/StringGrid.h"
 
 namespace {
@@ -32,20 +33,20 @@ TEST_F(TSafeguardsTest, CopiedPasswordIsClearedAfterItsTimeUnlessReplaced) {
   WriteSettings("[Settings]\nClearClipboardSeconds=5\n");
   OpenBank();
   Click(frmSafes->btnCopyPassword);
-  EXPECT_EQ(ClipboardText(), QString::fromLatin1(kPassword));
+  EXPECT_SECRET_EQ(ClipboardText(), QString::fromLatin1(kPassword));
   Advance(4999);
-  EXPECT_EQ(ClipboardText(), QString::fromLatin1(kPassword));
+  EXPECT_SECRET_EQ(ClipboardText(), QString::fromLatin1(kPassword));
   Advance(1);
-  EXPECT_EQ(ClipboardText(), QString());
+  EXPECT_SECRET_EQ(ClipboardText(), QString());
 
   // A text copied by someone else in between is never touched.
   Click(frmSafes->btnCopyUserId);
-  EXPECT_EQ(ClipboardText(), QString::fromLatin1(kUserId));
+  EXPECT_SECRET_EQ(ClipboardText(), QString::fromLatin1(kUserId));
   QGuiApplication::clipboard()->setText(QStringLiteral("the user's own text"));
   Advance(5000);
-  EXPECT_EQ(ClipboardText(), QStringLiteral("the user's own text"));
+  EXPECT_SECRET_EQ(ClipboardText(), QStringLiteral("the user's own text"));
   Click(frmSafes->btnCloseSafe);
-  EXPECT_EQ(ClipboardText(), QStringLiteral("the user's own text"));
+  EXPECT_SECRET_EQ(ClipboardText(), QStringLiteral("the user's own text"));
 }
 
 TEST_F(TSafeguardsTest, ClosingTheSafeWipesItAndClearsTheClipboardEvenWithoutATime) {
@@ -53,10 +54,10 @@ TEST_F(TSafeguardsTest, ClosingTheSafeWipesItAndClearsTheClipboardEvenWithoutATi
   OpenBank();
   Click(frmSafes->btnCopyPassword);
   Advance(3'600'000);
-  EXPECT_EQ(ClipboardText(), QString::fromLatin1(kPassword));
+  EXPECT_SECRET_EQ(ClipboardText(), QString::fromLatin1(kPassword));
   Click(frmSafes->btnCloseSafe);
   EXPECT_TRUE(SafeLocked());
-  EXPECT_EQ(ClipboardText(), QString());
+  EXPECT_SECRET_EQ(ClipboardText(), QString());
   EXPECT_EQ(frmSafes->strgrdOpenedSafe->Cell(0, 1), QString());
 }
 
@@ -64,7 +65,7 @@ TEST_F(TSafeguardsTest, ClosingTheProgramClearsTheClipboardIfOurs) {
   OpenBank();
   Click(frmSafes->btnCopyPassword);
   frmSafes->close();
-  EXPECT_EQ(ClipboardText(), QString());
+  EXPECT_SECRET_EQ(ClipboardText(), QString());
 }
 
 TEST_F(TSafeguardsTest, IdleSafeLocksAfterItsTimeAndInputPutsItOff) {
@@ -81,7 +82,7 @@ TEST_F(TSafeguardsTest, IdleSafeLocksAfterItsTimeAndInputPutsItOff) {
   QCoreApplication::sendEvent(frmSafes->strgrdOpenedSafe, &synthetic);
   Advance(1000);
   EXPECT_TRUE(SafeLocked());
-  EXPECT_EQ(ClipboardText(), QString());
+  EXPECT_SECRET_EQ(ClipboardText(), QString());
   EXPECT_TRUE(messages.empty());
 
   // Opening again asks for the password as always.
@@ -183,10 +184,10 @@ TEST_F(TSafeguardsTest, TimesAboveADayCountAsADay) {
   Advance(0);  // the idle time counts from here
   Click(frmSafes->btnCopyPassword);
   Advance(86'399'000);
-  EXPECT_TRUE(ClipboardText() == QString::fromLatin1(kPassword)) << "cleared before a day";
+  EXPECT_SECRET_EQ(ClipboardText(), QString::fromLatin1(kPassword)) << "cleared before a day";
   EXPECT_FALSE(SafeLocked());
   Advance(1000);
-  EXPECT_EQ(ClipboardText(), QString());
+  EXPECT_SECRET_EQ(ClipboardText(), QString());
   EXPECT_TRUE(SafeLocked());
 }
 

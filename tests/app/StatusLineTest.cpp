@@ -19,6 +19,7 @@
 #include "dialogs/PasswordDialog.h"
 #include "state/Backups.h"
 #include "tests/app/SafeguardsSupport.h"
+#include "tests/support/Secrets.h"
 #include "widgets/StringGrid.h"
 
 namespace {
@@ -75,7 +76,7 @@ TEST_F(TStatusLineTest, ACopyCountsTheSecondsDownUntilTheClipboardIsCleared) {
     Advance(step.advance);
     EXPECT_EQ(Status(), QString::fromLatin1(step.status));
   }
-  EXPECT_EQ(ClipboardText(), QString());
+  EXPECT_SECRET_EQ(ClipboardText(), QString());
 
   // A text that another program copied meanwhile is left where it is, and that is said.
   Click(frmSafes->btnCopyUserId);
@@ -83,7 +84,7 @@ TEST_F(TStatusLineTest, ACopyCountsTheSecondsDownUntilTheClipboardIsCleared) {
   QGuiApplication::clipboard()->setText(QStringLiteral("another program's text"));
   Advance(10'000);
   EXPECT_EQ(Status(), QStringLiteral("Clipboard left alone: it holds something else now"));
-  EXPECT_EQ(ClipboardText(), QStringLiteral("another program's text"));
+  EXPECT_SECRET_EQ(ClipboardText(), QStringLiteral("another program's text"));
 }
 
 TEST_F(TStatusLineTest, WithoutATimeTheCopyWaitsForTheSafeToClose) {
@@ -95,7 +96,7 @@ TEST_F(TStatusLineTest, WithoutATimeTheCopyWaitsForTheSafeToClose) {
             QStringLiteral("Password copied; the clipboard clears when the safe is closed"));
   Click(frmSafes->btnCloseSafe);
   EXPECT_EQ(Status(), QStringLiteral("Safe closed; clipboard cleared"));
-  EXPECT_EQ(ClipboardText(), QString());
+  EXPECT_SECRET_EQ(ClipboardText(), QString());
 }
 
 // The idle lock names the time it waited, in words, on the safe list it brings back; the
@@ -242,7 +243,7 @@ TEST_F(TStatusLineTest, ANewAccountIsSelectedAndShown) {
   EXPECT_EQ(grid->Row(), 41);
   EXPECT_EQ(grid->Cell(0, 41), QStringLiteral("Zoo"));
   EXPECT_EQ(frmSafes->edtUserId->text(), QStringLiteral("someone"));
-  EXPECT_TRUE(frmSafes->edtPassword->text() == QStringLiteral("zoo-pw"));
+  EXPECT_SECRET_EQ(frmSafes->edtPassword->text(), QStringLiteral("zoo-pw"));
   const QRect shown = grid->visualRect(grid->currentIndex());
   EXPECT_TRUE(shown.top() >= 0 && shown.bottom() < grid->viewport()->height())
       << "the new account is out of sight: " << shown.y() << " in " << grid->viewport()->height();

@@ -8,6 +8,7 @@
 #include <QThread>
 
 #include "CliTestSupport.h"
+#include "tests/support/Secrets.h"
 
 namespace {
 
@@ -76,17 +77,17 @@ class ClipTest : public TCliTest {
 TEST_F(ClipTest, PasswordIsOnTheClipboardMarkedSecretThenCleared) {
   QProcess clip;
   StartClip(clip, {"clip", "Personal", "caf\u00e9", "--seconds", "3"});
-  EXPECT_EQ(AwaitClipboard("\u20acuro\n"), "\u20acuro\nsecret\n");
+  EXPECT_SECRET_EQ(AwaitClipboard("\u20acuro\n"), "\u20acuro\nsecret\n");
   ASSERT_TRUE(clip.waitForFinished(20000));
   EXPECT_EQ(clip.exitCode(), 0) << clip.readAllStandardError().toStdString();
-  EXPECT_EQ(clip.readAllStandardOutput().toStdString(), "");
+  EXPECT_SECRET_EQ(clip.readAllStandardOutput(), "");
   EXPECT_EQ(ReadClipboard().rfind("\n", 0), 0u);  // empty
 }
 
 TEST_F(ClipTest, TextCopiedByAnotherProgramMeanwhileStays) {
   QProcess clip;
   StartClip(clip, {"clip", "Personal", "Mail", "--user-id", "--seconds", "2"});
-  EXPECT_EQ(AwaitClipboard("alice\n"), "alice\nsecret\n");
+  EXPECT_SECRET_EQ(AwaitClipboard("alice\n"), "alice\nsecret\n");
   QProcess other;
   StartProbe(other,
              {QStringLiteral("set"), QStringLiteral("copied elsewhere"), QStringLiteral("8")});
@@ -100,7 +101,7 @@ TEST_F(ClipTest, TextCopiedByAnotherProgramMeanwhileStays) {
 TEST_F(ClipTest, AnInterruptEndsTheWaitAndClearsAtOnce) {
   QProcess clip;
   StartClip(clip, {"clip", "Personal", "Mail", "--seconds", "600"});
-  EXPECT_EQ(AwaitClipboard("pw\"1,x\n"), "pw\"1,x\nsecret\n");
+  EXPECT_SECRET_EQ(AwaitClipboard("pw\"1,x\n"), "pw\"1,x\nsecret\n");
   clip.terminate();
   ASSERT_TRUE(clip.waitForFinished(10000));
   EXPECT_EQ(clip.exitStatus(), QProcess::NormalExit);
@@ -142,7 +143,7 @@ class ClipWithoutSessionTest : public TCliTest {
 TEST_F(ClipWithoutSessionTest, AUsageErrorIsToldBeforeAnyWindowSystemIsTried) {
   const TCliResult result = Clip({"Personal", "Mail", "--seconds", "abc"}, WithoutSession(home_));
   EXPECT_EQ(result.exitCode, 2);
-  EXPECT_EQ(result.out, "");
+  EXPECT_SECRET_EQ(result.out, "");
   EXPECT_EQ(result.err.rfind("quillmark-cli: --seconds needs a whole number", 0), 0u) << result.err;
 }
 
@@ -162,7 +163,7 @@ TEST_F(ClipWithoutSessionTest, NoReachableDisplayIsOneSentenceAndStatusOne) {
     const std::string shown = session.variable != nullptr ? session.variable : "nothing";
     const TCliResult result = Clip({"Personal", "Mail"}, env);
     EXPECT_EQ(result.exitCode, 1) << shown;  // -1 when Qt aborted
-    EXPECT_EQ(result.out, "") << shown;
+    EXPECT_SECRET_EQ(result.out, "") << shown;
     EXPECT_EQ(result.err,
               "quillmark-cli: There is no graphical session: no X11 or Wayland display could "
               "be reached.\n")
@@ -179,9 +180,9 @@ TEST_F(ClipTest, ClearClipboardSecondsAboveADayIsADay) {
     WriteUserSettings(QByteArray("[Settings]\nClearClipboardSeconds=") + seconds + "\n");
     QProcess clip;
     StartClip(clip, {"clip", "Personal", "Mail"});
-    EXPECT_TRUE(AwaitClipboard("pw\"1,x\n") == "pw\"1,x\nsecret\n") << "not copied";
+    EXPECT_SECRET_EQ(AwaitClipboard("pw\"1,x\n"), "pw\"1,x\nsecret\n") << "not copied";
     QThread::msleep(1500);
-    EXPECT_TRUE(ReadClipboard() == "pw\"1,x\nsecret\n") << "cleared early";
+    EXPECT_SECRET_EQ(ReadClipboard(), "pw\"1,x\nsecret\n") << "cleared early";
     clip.terminate();
     ASSERT_TRUE(clip.waitForFinished(10000));
     const std::string err = clip.readAllStandardError().toStdString();

@@ -5,6 +5,7 @@
 
 #include "CliTestSupport.h"
 #include "state/DataFolder.h"
+#include "tests/support/Secrets.h"
 
 namespace {
 
@@ -45,7 +46,7 @@ TEST_F(CommandLineTest, UsageErrorsExitTwoWithNothingOnStandardOutput) {
     const TCliResult result = Run(args, "secret1\n");
     const std::string shown = args.join(QLatin1Char(' ')).toStdString();
     EXPECT_EQ(result.exitCode, 2) << shown;
-    EXPECT_EQ(result.out, "") << shown;
+    EXPECT_SECRET_EQ(result.out, "") << shown;
     EXPECT_NE(result.err, "") << shown;
   }
   const TCliResult noFolder = RunPlain({"--data"}, CliEnvironment(home_));

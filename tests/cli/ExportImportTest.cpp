@@ -10,6 +10,7 @@
 #include "platform/AnsiText.h"
 #include "state/DataFolderLock.h"
 #include "tests/support/RuleCases.h"
+#include "tests/support/Secrets.h"
 
 namespace {
 
@@ -41,11 +42,11 @@ TEST_F(ExportImportTest, ExportIsStrictCsvOfEveryAccountInFileOrder) {
   ASSERT_TRUE(rows) << error;
   ASSERT_EQ(rows->size(), 4u);
   EXPECT_EQ((*rows)[0], kHeader);
-  EXPECT_EQ((*rows)[1], (std::vector<std::string>{"Personal", "Mail", "alice", "pw\"1,x",
-                                                  "https://mail.example", "main, \"quoted\" box",
-                                                  "", "", "2024-02-01", ""}));
+  EXPECT_SECRET_EQ((*rows)[1], (std::vector<std::string>{
+                                   "Personal", "Mail", "alice", "pw\"1,x", "https://mail.example",
+                                   "main, \"quoted\" box", "", "", "2024-02-01", ""}));
   EXPECT_EQ((*rows)[3][1], "Caf\u00e9");
-  EXPECT_EQ((*rows)[3][3], "\u20acuro");
+  EXPECT_SECRET_EQ((*rows)[3][3], "\u20acuro");
   EXPECT_EQ(result.out.find('\r'), std::string::npos);
   EXPECT_NE(result.out.rfind("\"Group\",", 0), std::string::npos);  // no byte order mark
 }
@@ -63,7 +64,7 @@ TEST_F(ExportImportTest, ExportOfAllSafesAsksEachPasswordInDirectoryOrder) {
   EXPECT_EQ(Run({"export", "Work", "Personal"}, "secret1\nwork\n").exitCode, 0);
   const TCliResult wrong = Run({"export", "Work", "Personal"}, "work\nsecret1\n");
   EXPECT_EQ(wrong.exitCode, 1);
-  EXPECT_EQ(wrong.out, "");
+  EXPECT_SECRET_EQ(wrong.out, "");
 }
 
 TEST_F(ExportImportTest, ExportToAFileIsPrivateAndReplacesItWhole) {
@@ -71,10 +72,11 @@ TEST_F(ExportImportTest, ExportToAFileIsPrivateAndReplacesItWhole) {
   ASSERT_EQ(chmod(target.c_str(), 0644), 0);
   const TCliResult result = Run({"export", "Work", "--output", "out.csv"}, "work\n");
   ASSERT_EQ(result.exitCode, 0) << result.err;
-  EXPECT_EQ(result.out, "");
-  EXPECT_EQ(ReadFileBytes(target),
-            "\"Group\",\"Title\",\"Username\",\"Password\",\"URL\",\"Notes\",\"TOTP\",\"Icon\","
-            "\"Last Modified\",\"Created\"\n");
+  EXPECT_SECRET_EQ(result.out, "");
+  EXPECT_SECRET_EQ(
+      ReadFileBytes(target),
+      "\"Group\",\"Title\",\"Username\",\"Password\",\"URL\",\"Notes\",\"TOTP\",\"Icon\","
+      "\"Last Modified\",\"Created\"\n");
   struct stat info {};
   ASSERT_EQ(stat(target.c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 0777, 0600u);
@@ -92,11 +94,11 @@ TEST_F(ExportImportTest, ExportImportIntoAnEmptySafeExportGivesTheSameCsv) {
   const TCliResult imported =
       Run({"import", "Personal", QString::fromStdString(file)}, "secret1\n");
   ASSERT_EQ(imported.exitCode, 0) << imported.err;
-  EXPECT_EQ(imported.out, "");
+  EXPECT_SECRET_EQ(imported.out, "");
   const SAFEINFOARRAY accounts = ReadAccounts("QMKAAAAA.DAT");
   ASSERT_EQ(accounts.size(), 3u);
-  EXPECT_EQ(accounts[2].Password, "\x80uro");
-  EXPECT_EQ(Run({"export", "Personal"}, "secret1\n").out, first.out);
+  EXPECT_SECRET_EQ(accounts[2].Password, "\x80uro");
+  EXPECT_SECRET_EQ(Run({"export", "Personal"}, "secret1\n").out, first.out);
 }
 
 TEST_F(ExportImportTest, RemarksKeepTheirBlanksThroughExportImportExport) {
@@ -133,12 +135,12 @@ TEST_F(ExportImportTest, RemarksKeepTheirBlanksThroughExportImportExport) {
       Run({"import", "Personal", QString::fromStdString(file)}, "secret1\n");
   ASSERT_EQ(imported.exitCode, 0) << imported.err;
   EXPECT_EQ(ReadAccounts("QMKAAAAA.DAT"), stored);
-  EXPECT_EQ(Run({"export", "Personal"}, "secret1\n").out, first.out);
+  EXPECT_SECRET_EQ(Run({"export", "Personal"}, "secret1\n").out, first.out);
   // Into the safe that holds them already: nothing is added, the export stays the same.
   const TCliResult again = Run({"import", "Personal", QString::fromStdString(file)}, "secret1\n");
   ASSERT_EQ(again.exitCode, 0) << again.err;
   EXPECT_EQ(again.err, "Nothing was imported into safe Personal: 4 accounts were already there.\n");
-  EXPECT_EQ(Run({"export", "Personal"}, "secret1\n").out, first.out);
+  EXPECT_SECRET_EQ(Run({"export", "Personal"}, "secret1\n").out, first.out);
 }
 
 // The safe file trims codes 0 to 32 at the ends of the name, user id, password and URL
@@ -156,7 +158,7 @@ TEST_F(ExportImportTest, ImportTrimsExactlyWhatTheSafeFileTrims) {
   EXPECT_EQ(accounts[0].UserId,
             "\xa0"
             "ann");
-  EXPECT_TRUE(accounts[0].Password == "pw\xa0") << "the password lost its no-break space";
+  EXPECT_SECRET_EQ(accounts[0].Password, "pw\xa0");  // its no-break space kept
   EXPECT_EQ(accounts[0].URL, "shop.example");
   EXPECT_EQ(accounts[0].Remarks, "  two  blanks  ");
 
@@ -221,7 +223,7 @@ TEST_F(ExportImportTest, AnotherManagersCsvImports) {
   ASSERT_EQ(accounts.size(), 2u);
   EXPECT_EQ(accounts[0].Account, "Shop");
   EXPECT_EQ(accounts[0].UserId, "carol");
-  EXPECT_EQ(accounts[0].Password, "s3,cr\"et");
+  EXPECT_SECRET_EQ(accounts[0].Password, "s3,cr\"et");
   EXPECT_EQ(accounts[0].URL, "https://shop.example");
   EXPECT_EQ(accounts[0].Remarks, "two lines");
   EXPECT_EQ(accounts[0].Year * 10000 + accounts[0].Month * 100 + accounts[0].Day, 20230506);
@@ -242,7 +244,7 @@ TEST_F(ExportImportTest, RowsThatCannotBeStoredAreAllListedAndNothingIsWritten) 
                                       "Short,u\n");
   const TCliResult result = Run({"import", "Personal", QString::fromStdString(file)}, "secret1\n");
   EXPECT_EQ(result.exitCode, 1);
-  EXPECT_EQ(result.out, "");
+  EXPECT_SECRET_EQ(result.out, "");
   for (const char* expected : {"line 3: Username holds a '~'", "line 4: Title holds a line break",
                                "line 6: Password holds a '|'", "line 7: Notes holds the character",
                                "line 8: Title is empty", "line 9: has 2 fields"}) {
@@ -324,7 +326,7 @@ TEST_F(ExportImportTest, AFileThatCannotBeReadWholeIsNeitherExportedNorWrittenOv
     const std::string before = ReadFileBytes(DataPath(fileName));
     const TCliResult exported = Run({"export", safe}, password);
     EXPECT_EQ(exported.exitCode, 1) << safe;
-    EXPECT_EQ(exported.out, "") << safe;
+    EXPECT_SECRET_EQ(exported.out, "") << safe;
     const TCliResult imported = Run({"import", safe, QString::fromStdString(file)}, password);
     EXPECT_EQ(imported.exitCode, 1) << safe;
     EXPECT_NE(imported.err.find("Cannot read the file of safe"), std::string::npos) << imported.err;

@@ -1,6 +1,7 @@
 // list, show and search on files made by the storage writers.
 
 #include "CliTestSupport.h"
+#include "tests/support/Secrets.h"
 
 namespace {
 
@@ -25,19 +26,22 @@ TEST_F(ReadingTest, ShowListsAccountsAndShowsOneAccountInUtf8) {
   EXPECT_EQ(Run({"show", "Personal", "--sorted"}, "secret1\n").out, "Bank\nCaf\u00e9\nMail\n");
   const TCliResult one = Run({"show", "Personal", "CAF\u00c9"}, "secret1\n");
   EXPECT_EQ(one.exitCode, 0) << one.err;
-  EXPECT_EQ(one.out,
-            "Account: Caf\u00e9\nUser id: bob\nPassword: PROTECTED\nURL: http://cafe.example\n"
-            "Remarks: the caf\u00e9\nModified: 2022-04-03\n");
+  EXPECT_SECRET_EQ(
+      one.out,
+      "Account: Caf\u00e9\nUser id: bob\nPassword: PROTECTED\nURL: http://cafe.example\n"
+      "Remarks: the caf\u00e9\nModified: 2022-04-03\n");
   EXPECT_NE(Run({"show", "Personal", "caf\u00e9", "--show-password"}, "secret1\n")
                 .out.find("Password: \u20acuro\n"),
             std::string::npos);
 }
 
 TEST_F(ReadingTest, WrongOrMissingPasswordFailsWithNothingShown) {
+  int tried = 0;
   for (const std::string input : {"secret2\n", "SECRET1 \n", "", "s\u00e9cret1\n"}) {
+    ++tried;  // failures name the try, never the password typed
     const TCliResult result = Run({"show", "Personal"}, input);
-    EXPECT_EQ(result.exitCode, 1) << input;
-    EXPECT_EQ(result.out, "") << input;
+    EXPECT_EQ(result.exitCode, 1) << "try " << tried;
+    EXPECT_SECRET_EQ(result.out, "") << "try " << tried;
   }
   EXPECT_NE(Run({"show", "Personal"}, "secret2\n").err.find("Wrong password."), std::string::npos);
   // Upper-casing as the password dialog does it: a to z only.
@@ -47,7 +51,7 @@ TEST_F(ReadingTest, WrongOrMissingPasswordFailsWithNothingShown) {
 TEST_F(ReadingTest, NamesThatMatchNoneOrMoreThanOneListTheCandidates) {
   const TCliResult none = Run({"show", "Nope"}, "secret1\n");
   EXPECT_EQ(none.exitCode, 1);
-  EXPECT_EQ(none.out, "");
+  EXPECT_SECRET_EQ(none.out, "");
   for (const char* name : {"Personal", "Work", "Home", "HOME"}) {
     EXPECT_NE(none.err.find(std::string("\n  ") + name), std::string::npos) << name;
   }
@@ -80,10 +84,12 @@ TEST_F(ReadingTest, SearchLooksAtEveryFieldButThePassword) {
       {"b4nk", "", 1},  // a password only
       {"nowhere", "", 1},
   };
+  int row = 0;
   for (const auto& c : cases) {
+    ++row;  // failures name the row: one searches for a password
     const TCliResult result = Run({"search", "Personal", c.text}, "secret1\n");
-    EXPECT_EQ(result.out, c.out) << c.text;
-    EXPECT_EQ(result.exitCode, c.exitCode) << c.text;
+    EXPECT_SECRET_EQ(result.out, c.out) << "row " << row;
+    EXPECT_EQ(result.exitCode, c.exitCode) << "row " << row;
   }
 }
 

@@ -10,6 +10,7 @@
 #include "CliTestSupport.h"
 #include "state/Backups.h"
 #include "state/DataFolder.h"
+#include "tests/support/Secrets.h"
 
 namespace {
 
@@ -64,7 +65,7 @@ TEST_F(RekeyTest, EveryFileMovesAndTheProgramReadsThemUnderTheNewPassphrase) {
   const TCliResult result = Run({"rekey"}, kNew + "\n" + kNew + "\n");
   ASSERT_EQ(result.exitCode, 0) << result.err;
   EXPECT_TRUE(Texts(kNew) == before_);
-  EXPECT_EQ(result.out, "");
+  EXPECT_SECRET_EQ(result.out, "");
   EXPECT_EQ(result.err.find(kNew), std::string::npos);  // never shown
 
   EXPECT_EQ(Run({"list"}).exitCode, 1);  // the default no longer reads the directory

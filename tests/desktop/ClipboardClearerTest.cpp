@@ -7,6 +7,7 @@
 #include <QSignalSpy>
 
 #include "desktop/Clock.h"
+#include "tests/support/Secrets.h"
 
 namespace {
 
@@ -29,7 +30,7 @@ class ClipboardClearerTest : public testing::Test {
 TEST_F(ClipboardClearerTest, ClearsWhenItsTimeHasComeAndSaysItIsDone) {
   QSignalSpy finished(&clearer_, &TClipboardClearer::Finished);
   clearer_.Copy(QStringLiteral("pw 1"), 5);
-  EXPECT_TRUE(ClipboardText() == QStringLiteral("pw 1")) << "the copy is not on the clipboard";
+  EXPECT_SECRET_EQ(ClipboardText(), QStringLiteral("pw 1")) << "the copy is not on the clipboard";
   now_ += 4999;
   clearer_.Poll();
   EXPECT_TRUE(clearer_.Waiting());
@@ -49,7 +50,7 @@ TEST_F(ClipboardClearerTest, LeavesWhatWasCopiedSinceAndIsDoneAllTheSame) {
   QGuiApplication::clipboard()->setText(QStringLiteral("copied since"));
   now_ += 5000;
   clearer_.Poll();
-  EXPECT_EQ(ClipboardText(), QStringLiteral("copied since"));
+  EXPECT_SECRET_EQ(ClipboardText(), QStringLiteral("copied since"));
   EXPECT_FALSE(clearer_.Waiting());
   EXPECT_EQ(finished.count(), 1);
 }

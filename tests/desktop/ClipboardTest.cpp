@@ -1,4 +1,5 @@
 #include "desktop/Clipboard.h"
+#include "tests/support/Secrets.h"
 
 #include <gtest/gtest.h>
 
@@ -13,9 +14,9 @@ TEST(ClipboardTest, SecretIsPlainTextMarkedForClipboardManagers) {
   const QMimeData* data = QGuiApplication::clipboard()->mimeData();
   ASSERT_NE(data, nullptr);
   EXPECT_TRUE(data->hasText());
-  EXPECT_TRUE(data->text() == QStringLiteral("p@ss w0rd")) << "clipboard text differs";
+  EXPECT_SECRET_EQ(data->text(), QStringLiteral("p@ss w0rd")) << "clipboard text differs";
   EXPECT_EQ(data->data(QStringLiteral("x-kde-passwordManagerHint")), QByteArray("secret"));
-  EXPECT_TRUE(QGuiApplication::clipboard()->text() == QStringLiteral("p@ss w0rd"));
+  EXPECT_SECRET_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("p@ss w0rd"));
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "tests/support/Records.h"
 #include "tests/support/RuleCases.h"
 #include "tests/support/Screenshots.h"
+#include "tests/support/Secrets.h"
 #include "widgets/MessageBoxes.h"
 #include "widgets/StringGrid.h"
 #include "widgets/SystemMetrics.h"
@@ -126,7 +127,7 @@ TEST_F(AddAccountDialogTest, AddStoresTheTextsExactlyAsTypedWithTodaysDate) {
   const SAFEINFO& added = AccountList[1];
   EXPECT_EQ(added.Account, "  Bank  ");
   EXPECT_EQ(added.UserId, " Ann");
-  EXPECT_TRUE(added.Password == "Pa ss ");
+  EXPECT_SECRET_EQ(added.Password, "Pa ss ");
   EXPECT_EQ(added.URL, "https://bank.example/Login");
   EXPECT_EQ(added.Remarks,
             "Caf\xE9 \x80"
@@ -212,7 +213,7 @@ TEST_F(AddAccountDialogTest, RefusesExactlyTheRowsThatImportRefuses) {
     Open(false);
     for (std::size_t i = 0; i < std::size(edits); ++i) {
       Paste(edits[i], texts[i]);
-      ASSERT_TRUE(edits[i]->text() == texts[i]) << "field " << i << " did not take the text";
+      ASSERT_SECRET_EQ(edits[i]->text(), texts[i]) << "field " << i << " did not take the text";
     }
     Click();
     EXPECT_EQ(boxes_.size(), c.refused ? 1u : 0u);
@@ -242,7 +243,7 @@ TEST_F(AddAccountDialogTest, EditShowsTheSelectedAccountTrimmedAndStoresItWithTo
   EXPECT_EQ(dialog_->btnAddAccount->text(), QStringLiteral("Edit account"));
   EXPECT_EQ(dialog_->edtAccount->text(), QStringLiteral("Bank"));
   EXPECT_EQ(dialog_->edtUserid->text(), QStringLiteral("ann"));
-  EXPECT_TRUE(dialog_->edtPassw->text() == QStringLiteral("pin 12"));
+  EXPECT_SECRET_EQ(dialog_->edtPassw->text(), QStringLiteral("pin 12"));
   EXPECT_EQ(dialog_->edtURL->text(), QStringLiteral("bank.example"));
   EXPECT_EQ(dialog_->edtRemarks->text(), QStringLiteral("note"));
   EXPECT_EQ(dialog_->focusWidget(), dialog_->edtAccount);
@@ -255,7 +256,7 @@ TEST_F(AddAccountDialogTest, EditShowsTheSelectedAccountTrimmedAndStoresItWithTo
   const SAFEINFO& edited = AccountList[1];
   EXPECT_EQ(edited.Account, "Bank");
   EXPECT_EQ(edited.UserId, "ann");
-  EXPECT_TRUE(edited.Password == "pin 12");
+  EXPECT_SECRET_EQ(edited.Password, "pin 12");
   EXPECT_EQ(edited.URL, "bank.example");
   EXPECT_EQ(edited.Remarks, "note");
   EXPECT_TRUE(DatedToday(edited));

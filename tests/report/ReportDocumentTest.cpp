@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/QuillmarkU.h"
+#include "tests/support/Secrets.h"
 
 namespace {
 
@@ -34,11 +35,6 @@ std::vector<QString> Lines(const QTextDocument& document) {
     lines.push_back(block.text());
   }
   return lines;
-}
-
-// Compares without printing: some lines hold passwords.
-bool SameLines(const std::vector<QString>& got, const std::vector<QString>& expected) {
-  return got == expected;
 }
 
 QTextDocument& Built(QTextDocument& document, const SAFEINFOARRAY& accounts, bool clear,
@@ -104,11 +100,11 @@ TEST(ReportDocument, AccountLinesFollowTheFieldsPresentAndThePasswordChoice) {
                                 QStringLiteral(" ")};
   };
   QTextDocument document;
-  EXPECT_TRUE(SameLines(Lines(Built(document, accounts, true)),
-                        expected(QStringLiteral("pin12"), QStringLiteral("a-very-long-password"),
-                                 QStringLiteral("x"))));
+  EXPECT_SECRET_EQ(Lines(Built(document, accounts, true)),
+                   expected(QStringLiteral("pin12"), QStringLiteral("a-very-long-password"),
+                            QStringLiteral("x")));
   const QString masked = QStringLiteral("********");
-  EXPECT_TRUE(SameLines(Lines(Built(document, accounts, false)), expected(masked, masked, masked)));
+  EXPECT_SECRET_EQ(Lines(Built(document, accounts, false)), expected(masked, masked, masked));
 }
 
 TEST(ReportDocument, LinesCarryTheirCharacterAndParagraphFormats) {
@@ -142,7 +138,7 @@ TEST(ReportDocument, LinesCarryTheirCharacterAndParagraphFormats) {
   ASSERT_EQ(document.blockCount(), static_cast<int>(std::size(expected)));
   int i = 0;
   for (QTextBlock block = document.begin(); block.isValid(); block = block.next(), ++i) {
-    const QString where = QStringLiteral("line %1 '%2'").arg(i).arg(block.text());
+    const QString where = QStringLiteral("line %1").arg(i);  // its text may be a password
     // The characters of the line, or, for an empty line, the format it would type in.
     const QTextCharFormat chars =
         block.text().isEmpty() ? block.charFormat() : block.begin().fragment().charFormat();
@@ -192,7 +188,7 @@ TEST(ReportDocument, LongRemarksWrapWithTheHangingIndent) {
       characterWidth = layout->lineAt(0).naturalTextWidth() / block.text().size();
     }
     if (!block.text().startsWith(QStringLiteral("  Remarks..: "))) {
-      EXPECT_EQ(layout->lineCount(), 1) << block.text().toStdString();
+      EXPECT_EQ(layout->lineCount(), 1) << "line " << block.blockNumber();
       continue;
     }
     ++wrappedBlocks;

@@ -11,6 +11,7 @@
 
 #include "platform/AnsiText.h"
 #include "storage/QuillmarkFileAccessU.h"
+#include "tests/support/Secrets.h"
 
 namespace {
 
@@ -62,7 +63,7 @@ TEST(AccountRules, StoredFormTrimsWhatTheFileTrimsAndKeepsTheRemarks) {
   const QString trimmed = QString::fromUtf16(u"\u00a0x y\u00a0");
   for (const TAccountField field : {TAccountField::Account, TAccountField::UserId,
                                     TAccountField::Password, TAccountField::URL}) {
-    EXPECT_EQ(StoredForm(field, padded), trimmed) << static_cast<int>(field);
+    EXPECT_SECRET_EQ(StoredForm(field, padded), trimmed) << static_cast<int>(field);
   }
   EXPECT_EQ(StoredForm(TAccountField::Remarks, padded), padded);
 }

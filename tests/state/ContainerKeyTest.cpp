@@ -4,6 +4,7 @@
 
 #include "state/ContainerKey.h"
 #include "storage/QuillmarkFileAccessU.h"
+#include "tests/support/Secrets.h"
 
 namespace {
 
@@ -14,7 +15,7 @@ TEST(TContainerKeyTest, WithoutASessionBusTheDefaultStaysAndNothingIsStored) {
   const std::string defaultPassphrase = ContainerPassphrase();
 
   EXPECT_EQ(LoadContainerPassphrase(), TPassphraseSource::Default);
-  EXPECT_TRUE(ContainerPassphrase() == defaultPassphrase);
+  EXPECT_SECRET_EQ(ContainerPassphrase(), defaultPassphrase);
   QString error;
   EXPECT_FALSE(StoreKeyringPassphrase("not stored", error));
   EXPECT_TRUE(error.startsWith("The passphrase was not stored in the keyring"))

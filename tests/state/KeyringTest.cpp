@@ -15,6 +15,7 @@
 
 #include "state/ContainerKey.h"
 #include "storage/QuillmarkFileAccessU.h"
+#include "tests/support/Secrets.h"
 
 namespace {
 
@@ -91,7 +92,7 @@ class TKeyringTest : public ::testing::Test {
 
 TEST_F(TKeyringTest, WithoutTheItemTheDefaultStays) {
   EXPECT_EQ(LoadContainerPassphrase(), TPassphraseSource::Default);
-  EXPECT_TRUE(ContainerPassphrase() == *defaultPassphrase_);
+  EXPECT_SECRET_EQ(ContainerPassphrase(), *defaultPassphrase_);
 }
 
 // What rekey --store-in-keyring asks before it moves a file; asking stores nothing.
@@ -108,7 +109,7 @@ TEST_F(TKeyringTest, AStoredPassphraseIsFoundAndReplacedByTheNextOne) {
     ASSERT_TRUE(StoreKeyringPassphrase(passphrase, error)) << error.toStdString();
     SetContainerPassphrase({});
     EXPECT_EQ(LoadContainerPassphrase(), TPassphraseSource::Keyring);
-    EXPECT_TRUE(ContainerPassphrase() == passphrase);  // no secret in a failure message
+    EXPECT_SECRET_EQ(ContainerPassphrase(), passphrase);
   }
 }
 
@@ -123,7 +124,7 @@ TEST_F(TKeyringTest, ALockedItemLeavesTheDefault) {
   ASSERT_EQ(locked.type(), QDBusMessage::ReplyMessage) << locked.errorMessage().toStdString();
 
   EXPECT_EQ(LoadContainerPassphrase(), TPassphraseSource::Default);
-  EXPECT_TRUE(ContainerPassphrase() == *defaultPassphrase_);
+  EXPECT_SECRET_EQ(ContainerPassphrase(), *defaultPassphrase_);
   EXPECT_FALSE(StoreKeyringPassphrase("another", error));
   EXPECT_FALSE(error.isEmpty());
 }

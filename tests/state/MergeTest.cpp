@@ -1,6 +1,7 @@
 // The merge of two versions of a safe's accounts and of the directory, case by case.
 
 #include "state/Merge.h"
+#include "tests/support/Secrets.h"
 
 #include <gtest/gtest.h>
 
@@ -136,7 +137,7 @@ TEST(MergeTest, ThreeWayMergeOfAccountsCaseByCase) {
   for (const TCase& c : Cases()) {
     SCOPED_TRACE(c.what);
     const auto merged = MergeAccounts(c.base, c.ours, c.theirs, kDay);
-    EXPECT_EQ(Shown(merged.list), c.expected);
+    EXPECT_SECRET_EQ(Shown(merged.list), c.expected);
     EXPECT_EQ(merged.outcome.added, c.outcome.added);
     EXPECT_EQ(merged.outcome.removed, c.outcome.removed);
     EXPECT_EQ(merged.outcome.changed, c.outcome.changed);
@@ -177,7 +178,8 @@ TEST(MergeTest, WithoutABaseTheUnionKeepsBothVersionsNewestFirst) {
   };
   for (const TRow& row : rows) {
     SCOPED_TRACE(row.what);
-    EXPECT_EQ(Shown(MergeAccountsWithoutBase(row.ours, row.theirs, kDay).list), row.expected);
+    EXPECT_SECRET_EQ(Shown(MergeAccountsWithoutBase(row.ours, row.theirs, kDay).list),
+                     row.expected);
   }
 }
 

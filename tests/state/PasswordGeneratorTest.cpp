@@ -17,6 +17,7 @@
 #include "state/AccountRules.h"
 #include "state/SecretWipe.h"
 #include "tests/support/ScriptedRandom.h"
+#include "tests/support/Secrets.h"
 
 namespace {
 
@@ -137,7 +138,7 @@ TEST(PasswordGenerator, ADrawThatMissesAClassIsDrawnAgainWhole) {
   TScriptedWords source({0, 0, 0, 0, 0, 0, 0, 0, 1, 2, 3, 26, 4, 5, 6, 7});
   QString password = GeneratePassword(Options(gcLower | gcDigits, false, 8), source);
   EXPECT_TRUE(source.Exhausted());
-  EXPECT_TRUE(password == QStringLiteral("bcd0efgh")) << "not the second draw";
+  EXPECT_SECRET_EQ(password, QStringLiteral("bcd0efgh")) << "not the second draw";
   WipeText(password);
 }
 

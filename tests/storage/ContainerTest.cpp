@@ -13,6 +13,7 @@
 #include "StorageTestSupport.h"
 #include "crypto/Blowfish.h"
 #include "storage/QuillmarkFileAccessU.h"
+#include "tests/support/Secrets.h"
 
 namespace {
 
@@ -55,7 +56,7 @@ TEST_F(ContainerTest, WritesAndReadsTheSameBytesAsAnIndependentImplementation) {
     const std::string ours = ReadFileBytes(Path("ours.DAT"));
     EXPECT_EQ(ours.size(), size + 32);
     EXPECT_TRUE(ours == reference::Encrypt(text, kPassphrase));
-    EXPECT_TRUE(reference::Decrypt(ours, kPassphrase) == text);
+    EXPECT_SECRET_EQ(reference::Decrypt(ours, kPassphrase), text);
 
     WriteFileBytes(Path("theirs.DAT"), reference::Encrypt(text, kPassphrase));
     TStatus status;
@@ -63,7 +64,7 @@ TEST_F(ContainerTest, WritesAndReadsTheSameBytesAsAnIndependentImplementation) {
     DecryptToLines(Path("theirs.DAT"), kPassphrase, status.flag, status.text, lines);
     EXPECT_EQ(status.flag, '0');
     EXPECT_EQ(status.text, " ");
-    EXPECT_TRUE(lines == reference::LinesOf(text));
+    EXPECT_SECRET_EQ(lines, reference::LinesOf(text));
   }
 }
 
@@ -99,7 +100,7 @@ TEST_F(ContainerTest, ContainerOfAnotherPassphraseIsRefusedByItsBareName) {
     DecryptToLines(Path(c.name), kPassphrase, status.flag, status.text, lines);
     EXPECT_EQ(status.flag, '1');
     EXPECT_EQ(status.text, "Decryption key incorrect: " + c.bareName);
-    EXPECT_EQ(lines, (std::vector<std::string>{"kept", "as it was"}));
+    EXPECT_SECRET_EQ(lines, (std::vector<std::string>{"kept", "as it was"}));
   }
 }
 
@@ -125,7 +126,7 @@ TEST_F(ContainerTest, FileThatCannotBeOpenedIsReportedByTheNameAsGiven) {
     EXPECT_EQ(status.flag, '1');
     EXPECT_EQ(status.text, c.message);
     EXPECT_LE(status.text.size(), 75u);
-    EXPECT_EQ(lines, std::vector<std::string>{"kept"});
+    EXPECT_SECRET_EQ(lines, std::vector<std::string>{"kept"});
   }
   QDir::setCurrent(previous);
 }
@@ -173,7 +174,7 @@ TEST_F(ContainerTest, LineEndsAndSeparatorsOfTheText) {
     std::vector<std::string> lines{"replaced"};
     DecryptToLines(Path("LINES.DAT"), kPassphrase, status.flag, status.text, lines);
     EXPECT_EQ(status.flag, '0');
-    EXPECT_EQ(lines, c.lines);
+    EXPECT_SECRET_EQ(lines, c.lines);
   }
 }
 
@@ -233,7 +234,7 @@ TEST_F(ContainerTest, NewFileIsPrivateAndAReplacedFileKeepsItsMode) {
   EncryptToFile("replaced\r\n", Path("NEW.DAT"), kPassphrase);
   ASSERT_EQ(stat(Path("NEW.DAT").c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 07777, 0640u);
-  EXPECT_TRUE(reference::Decrypt(ReadFileBytes(Path("NEW.DAT")), kPassphrase) == "replaced\r\n");
+  EXPECT_SECRET_EQ(reference::Decrypt(ReadFileBytes(Path("NEW.DAT")), kPassphrase), "replaced\r\n");
 }
 
 TEST_F(ContainerTest, TargetThatCannotBeOpenedIsReportedAndNothingIsWritten) {

@@ -12,6 +12,7 @@
 #include "platform/LocaleCompare.h"
 #include "storage/QuillmarkFileAccessU.h"
 #include "tests/support/Records.h"
+#include "tests/support/Secrets.h"
 
 namespace {
 
@@ -70,10 +71,10 @@ TEST_F(SafeFileTest, WritesTrimmedPiecesAfterTheVersionLine) {
       Account("  Bank ", " alice\t", "\x01pw ", " ", 1, 2, 2024, "  kept as is  "),
       Account("Mail", "bob", "pw2", " https://mail.example ", 31, 12, 1999, "")};
   WriteSafeFile(Path("QMKAAAAA.DAT"), accounts);
-  EXPECT_TRUE(PlainTextOf(Path("QMKAAAAA.DAT")) ==
-              "     140\r\n"
-              "Bank~alice~pw~~01~02~2024~  kept as is  ~\r\n"
-              "Mail~bob~pw2~https://mail.example~31~12~1999~~\r\n")
+  EXPECT_SECRET_EQ(PlainTextOf(Path("QMKAAAAA.DAT")),
+                   "     140\r\n"
+                   "Bank~alice~pw~~01~02~2024~  kept as is  ~\r\n"
+                   "Mail~bob~pw2~https://mail.example~31~12~1999~~\r\n")
       << "the safe text differs from the layout";
 
   const TRead read = Read(Path("QMKAAAAA.DAT"));
@@ -177,17 +178,17 @@ TEST_F(SafeFileTest, OlderLayoutIsReadWithItsPaddingAndWrittenBackCurrent) {
   ExpectSameAccounts(read.accounts, padded);
 
   WriteSafeFile(Path("QMKAAAAA.DAT"), read.accounts);
-  EXPECT_TRUE(PlainTextOf(Path("QMKAAAAA.DAT")) ==
-              "     140\r\n"
-              "Bank~alice~pw~~01~02~2024~" +
-                  Padded("  remark  ", 200) + "~\r\n" + "Mail~bob~secret~~31~12~1999~" +
-                  Blanks(200) + "~\r\n")
+  EXPECT_SECRET_EQ(PlainTextOf(Path("QMKAAAAA.DAT")),
+                   "     140\r\n"
+                   "Bank~alice~pw~~01~02~2024~" +
+                       Padded("  remark  ", 200) + "~\r\n" + "Mail~bob~secret~~31~12~1999~" +
+                       Blanks(200) + "~\r\n")
       << "the rewritten text differs from the current layout";
 }
 
 TEST_F(SafeFileTest, SafeWithoutAccountsIsTheVersionLineAlone) {
   WriteSafeFile(Path("QMKAAAAA.DAT"), {});
-  EXPECT_EQ(PlainTextOf(Path("QMKAAAAA.DAT")), "     140\r\n");
+  EXPECT_SECRET_EQ(PlainTextOf(Path("QMKAAAAA.DAT")), "     140\r\n");
   const TRead read = Read(Path("QMKAAAAA.DAT"));
   EXPECT_EQ(read.flag, '0');
   EXPECT_TRUE(read.accounts.empty());

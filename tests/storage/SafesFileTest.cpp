@@ -3,6 +3,7 @@
 #include "StorageTestSupport.h"
 #include "storage/QuillmarkFileAccessU.h"
 #include "tests/support/Records.h"
+#include "tests/support/Secrets.h"
 
 namespace {
 
@@ -46,7 +47,7 @@ TEST_F(SafesFileTest, WritesNinetyFiveColumnsAndReadsThemBackPadded) {
       "01022024\r\n" +                                                                     //
       name40 + "Bob" + Blanks(17) + "QMKFGHIJ.DAT" + "PW" + Blanks(13) + "31121999\r\n" +  //
       "Home" + Blanks(36) + Blanks(20) + "QMKKLMNO.DAT" + Blanks(15) + "09102023\r\n";
-  EXPECT_TRUE(text == expected) << "the directory text differs from the layout";
+  EXPECT_SECRET_EQ(text, expected) << "the directory text differs from the layout";
   EXPECT_EQ(ReadFileBytes(Path("QMKSAFES.DAT")).size(), 32u + 3 * 97);
 
   char flag = '?';
@@ -63,7 +64,7 @@ TEST_F(SafesFileTest, WritesNinetyFiveColumnsAndReadsThemBackPadded) {
 
   // Entries read back unchanged are written as the identical lines.
   WriteSafesFile(Path("QMKSAFES.DAT"), read);
-  EXPECT_TRUE(PlainTextOf(Path("QMKSAFES.DAT")) == expected);
+  EXPECT_SECRET_EQ(PlainTextOf(Path("QMKSAFES.DAT")), expected);
 }
 
 TEST_F(SafesFileTest, DirectoryWithoutSafesIsAnEmptyContainer) {
@@ -122,7 +123,7 @@ TEST_F(SafesFileTest, LargeDirectoryReadsBack) {
     EXPECT_EQ(read[i].Day, safes[i].Day);
     EXPECT_EQ(read[i].Month, safes[i].Month);
     EXPECT_EQ(read[i].Year, safes[i].Year);
-    EXPECT_TRUE(TrimRight(read[i].SafePassword) == safes[i].SafePassword.str());
+    EXPECT_SECRET_EQ(TrimRight(read[i].SafePassword), safes[i].SafePassword.str());
   }
 }
 

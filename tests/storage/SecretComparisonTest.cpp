@@ -3,6 +3,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,8 @@ TEST(SecretComparisonTest, TheComparisonIsExactForEveryKindOfText) {
   safe.SafePassword = "Tr0ub4dor&3";
   EXPECT_SECRET_EQ(safe.SafePassword, std::string("Tr0ub4dor&3"));
   EXPECT_SECRET_NE(safe.SafePassword, "Tr0ub4dor&4");
+  EXPECT_SECRET_EQ(std::optional<std::string>(kSecret), kSecret);
+  ExpectHidden(SecretsEqual("a", "b", std::optional<std::string>(), kSecret), "a holds no text");
 }
 
 TEST(SecretComparisonTest, ListsCompareItemByItemAndNameTheItem) {

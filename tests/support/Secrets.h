@@ -11,6 +11,7 @@
 #include <QString>
 #include <cstddef>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -59,18 +60,32 @@ testing::AssertionResult Equal(const char* aExpr, const char* bExpr, std::u16str
 testing::AssertionResult Equal(const char* aExpr, const char* bExpr, std::string_view a,
                                std::u16string_view b);
 
-}  // namespace qmk_test_secrets
-
 // A list of secrets (the fields of a record, the lines of a file) compares item by item.
 template <typename T>
 concept SecretText = requires(const T& text) {
-  qmk_test_secrets::Units(text);
+  Units(text);
 };
+
+template <typename T>
+inline constexpr bool kIsOptional = false;
+template <typename T>
+inline constexpr bool kIsOptional<std::optional<T>> = true;
+
+}  // namespace qmk_test_secrets
 
 template <typename A, typename B>
 testing::AssertionResult SecretsEqual(const char* aExpr, const char* bExpr, const A& a,
                                       const B& b) {
-  if constexpr (SecretText<A> && SecretText<B>) {
+  if constexpr (qmk_test_secrets::kIsOptional<A> || qmk_test_secrets::kIsOptional<B>) {
+    // A text that may be missing equals only a text that is there and equal.
+    if constexpr (qmk_test_secrets::kIsOptional<A>) {
+      if (!a) return testing::AssertionFailure() << aExpr << " holds no text";
+      return SecretsEqual(aExpr, bExpr, *a, b);
+    } else {
+      if (!b) return testing::AssertionFailure() << bExpr << " holds no text";
+      return SecretsEqual(aExpr, bExpr, a, *b);
+    }
+  } else if constexpr (qmk_test_secrets::SecretText<A> && qmk_test_secrets::SecretText<B>) {
     return qmk_test_secrets::Equal(aExpr, bExpr, qmk_test_secrets::Units(a),
                                    qmk_test_secrets::Units(b));
   } else {

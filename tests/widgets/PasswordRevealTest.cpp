@@ -1,5 +1,6 @@
 // Masked password fields: what they draw, what they hold, and the eye that reveals them.
 
+#include "tests/support/Secrets.h"
 #include "widgets/PasswordReveal.h"
 
 #include <gtest/gtest.h>
@@ -39,13 +40,13 @@ TEST(MaskedTextTest, MaskedItDrawsWhatAPlainTextOfDotsDrawsAndKeepsItsText) {
   t.masked->setText(kPassword);
   t.masked->SetMasked(true);
   t.plain->setText(kDots);
-  EXPECT_EQ(t.masked->text(), kPassword);
-  EXPECT_EQ(t.masked->ShownText(), kDots) << "a fixed number of dots, whatever the length";
+  EXPECT_SECRET_EQ(t.masked->text(), kPassword);
+  EXPECT_SECRET_EQ(t.masked->ShownText(), kDots) << "a fixed number of dots, whatever the length";
   EXPECT_EQ(Drawn(t.masked), Drawn(t.plain));
   EXPECT_EQ(t.masked->accessibleName(), QStringLiteral("Hidden password"));
 
   t.masked->setText(QString());
-  EXPECT_EQ(t.masked->ShownText(), QString());
+  EXPECT_SECRET_EQ(t.masked->ShownText(), QString());
 }
 
 TEST(MaskedTextTest, UnmaskedItDrawsExactlyAsAPlainText) {
@@ -54,7 +55,7 @@ TEST(MaskedTextTest, UnmaskedItDrawsExactlyAsAPlainText) {
   t.masked->SetMasked(true);
   t.masked->SetMasked(false);
   t.plain->setText(kPassword);
-  EXPECT_EQ(t.masked->ShownText(), kPassword);
+  EXPECT_SECRET_EQ(t.masked->ShownText(), kPassword);
   EXPECT_EQ(Drawn(t.masked), Drawn(t.plain));
   EXPECT_EQ(t.masked->accessibleName(), QString());
 }
@@ -75,7 +76,7 @@ TEST(PasswordRevealTest, TheEyeInALineEditSwitchesItsEchoAndConcealingMasksAgain
   EXPECT_EQ(reveal.toolTip(), QStringLiteral("Hide password (Ctrl+H)"));
   reveal.Conceal();
   EXPECT_EQ(edit->echoMode(), QLineEdit::Password);
-  EXPECT_EQ(edit->text(), kPassword);
+  EXPECT_SECRET_EQ(edit->text(), kPassword);
 }
 
 TEST(PasswordRevealTest, WithoutMaskingALineEditIsAsItAlwaysWas) {
