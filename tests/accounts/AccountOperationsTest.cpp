@@ -349,7 +349,7 @@ TEST_F(TAccountsTest, CopyButtonsPutWhatTheDetailsShowOnTheClipboardAsASecret) {
       Click(button);
       const QMimeData* data = clipboard->mimeData();
       ASSERT_NE(data, nullptr);
-      EXPECT_TRUE(data->text() == expected) << "the clipboard does not hold the shown text";
+      EXPECT_SECRET_EQ(data->text(), expected) << "the clipboard does not hold the shown text";
       EXPECT_EQ(data->data(QStringLiteral("x-kde-passwordManagerHint")), QByteArray("secret"));
     }
     Click(frmSafes->btnCloseSafe);

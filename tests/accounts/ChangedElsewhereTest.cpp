@@ -7,6 +7,7 @@
 
 #include "app/QuillmarkU.h"
 #include "tests/accounts/AccountsTestSupport.h"
+#include "tests/support/Secrets.h"
 #include "widgets/StringGrid.h"
 
 namespace {
@@ -31,7 +32,7 @@ TEST_F(TAccountsTest, AnAccountAddedElsewhereWhileTheSafeIsOpenIsKeptAndTold) {
   ASSERT_TRUE(AllDialogActionsRanAndClosed());
 
   const SAFEINFO shop = Today(Account("Shop", "ann.shop", "shop-pw", "", ""));
-  EXPECT_EQ(SafeFileLines(kFile), ExpectedSafeFileLines({kBank, kMail, shop}));
+  EXPECT_SECRET_EQ(SafeFileLines(kFile), ExpectedSafeFileLines({kBank, kMail, shop}));
   EXPECT_EQ(AccountList, SAFEINFOARRAY({kBank, kMail, shop}));
   EXPECT_EQ(GridNames(),
             QStringList({QStringLiteral("Bank"), QStringLiteral("Mail"), QStringLiteral("Shop")}));
@@ -68,7 +69,7 @@ TEST_F(TAccountsTest, AnAccountEditedHereStaysSelectedAfterAMerge) {
   EXPECT_EQ(GridNames(),
             QStringList({QStringLiteral("ATM"), QStringLiteral("Bank"), QStringLiteral("Mail")}));
   EXPECT_EQ(frmSafes->strgrdOpenedSafe->Row(), 3);
-  EXPECT_EQ(frmSafes->edtPassword->text(), QStringLiteral("new-pw"));
+  EXPECT_SECRET_EQ(frmSafes->edtPassword->text(), QStringLiteral("new-pw"));
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_EQ(
       messages[0].text,

@@ -134,7 +134,8 @@ TEST_F(TMaskedPasswordsTest, TheAccountDialogMasksItsPasswordWithItsOwnEyeAndSto
   EXPECT_TRUE(maskedAtFirst);
   EXPECT_TRUE(revealedByItsEye);
   EXPECT_TRUE(revealedByCtrlH);
-  EXPECT_TRUE(AccountList[0].Password == std::string("pin-2")) << "the typed password not stored";
+  EXPECT_SECRET_EQ(AccountList[0].Password, std::string("pin-2"))
+      << "the typed password not stored";
   EXPECT_TRUE(frmSafes->edtPassword->IsMasked()) << "the window's password was revealed";
 
   // Shown again, the dialog masks again.

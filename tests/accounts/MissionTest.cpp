@@ -117,7 +117,7 @@ TEST_F(TAccountsTest, TheWholeAccountWorkEndToEnd) {
   Click(w.btnCopyUserId);
   EXPECT_SECRET_EQ(clipboard->text(), QStringLiteral("zed"));
   Click(w.btnCopyPassword);
-  EXPECT_TRUE(clipboard->text() == QStringLiteral("zeta-pw"));
+  EXPECT_SECRET_EQ(clipboard->text(), QStringLiteral("zeta-pw"));
   EXPECT_EQ(clipboard->mimeData()->data(QStringLiteral("x-kde-passwordManagerHint")),
             QByteArray("secret"));
 

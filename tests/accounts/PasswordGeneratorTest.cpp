@@ -17,6 +17,7 @@
 #include "dialogs/GeneratorPanel.h"
 #include "platform/AnsiText.h"
 #include "tests/accounts/AccountsTestSupport.h"
+#include "tests/support/Secrets.h"
 
 namespace {
 
@@ -86,7 +87,7 @@ TEST_F(TPasswordGeneratorTest, GenerateFillsThePasswordFieldAndTheAccountIsStore
   EXPECT_FALSE(FirstAccountFieldError(fields).has_value()) << "the dialog's own checks refuse it";
   EXPECT_TRUE(messages.empty());
   ASSERT_EQ(AccountList.size(), 1u);
-  EXPECT_TRUE(AnsiToQString(AccountList[0].Password) == generated) << "not the generated one";
+  EXPECT_SECRET_EQ(AnsiToQString(AccountList[0].Password), generated) << "not the generated one";
   const SAFEINFOARRAY stored = ReadAccounts(kFile);
   ASSERT_EQ(stored.size(), 1u);
   EXPECT_EQ(stored[0], AccountList[0]);
@@ -127,7 +128,7 @@ TEST_F(TPasswordGeneratorTest, ThePopupsChoicesShapeThePasswordAndAreKeptInTheSe
   // Two draws of 36 bits are equal once in 2^36.
   EXPECT_FALSE(changed == again) << "New password drew the same password";
   ASSERT_EQ(AccountList.size(), 1u);
-  EXPECT_TRUE(AnsiToQString(AccountList[0].Password) == again);
+  EXPECT_SECRET_EQ(AnsiToQString(AccountList[0].Password), again);
 
   frmSafes->close();
   EXPECT_EQ(GeneratorLines(FileBytes(QStringLiteral("Quillmrk.ini"))),

@@ -289,6 +289,6 @@ TEST_F(TAppTest, TheSafeDialogStoresEachTypedPasswordInTheDirectorysForm) {
       continue;
     }
     ASSERT_EQ(SafeList.size(), before + 1);
-    EXPECT_TRUE(SafeList.back().SafePassword.str() == c.stored) << "the stored form differs";
+    EXPECT_SECRET_EQ(SafeList.back().SafePassword.str(), c.stored) << "the stored form differs";
   }
 }

@@ -12,6 +12,7 @@
 #include "state/AccountRules.h"
 #include "state/Backups.h"
 #include "state/DataFolderLock.h"
+#include "tests/support/Secrets.h"
 
 namespace {
 
@@ -79,7 +80,7 @@ TEST_F(AccountWritingTest, AddStoresTheTextsAsASafeKeepsThemAtTheEnd) {
     const SAFEINFOARRAY before = ReadAccounts(kFile);
     const TCliResult result = Run(c.args, c.input);
     ASSERT_EQ(result.exitCode, 0) << result.err;
-    EXPECT_EQ(result.out, "");
+    EXPECT_SECRET_EQ(result.out, "");
     SAFEINFOARRAY expected = before;
     expected.push_back(Today(c.added));
     EXPECT_EQ(ReadAccounts(kFile), expected);
@@ -185,7 +186,7 @@ TEST_F(AccountWritingTest, OnATerminalTheAccountPasswordIsAskedTwiceWithoutEcho)
                           seen),
             0);
   EXPECT_EQ(seen.find("n3w pw"), std::string::npos) << "the typed password was echoed";
-  EXPECT_EQ(ReadAccounts(kFile).back().Password, "n3w pw");
+  EXPECT_SECRET_EQ(ReadAccounts(kFile).back().Password, "n3w pw");
 
   const std::map<std::string, std::string> before = FolderBytes();
   seen.clear();

@@ -13,6 +13,7 @@
 #include "platform/AnsiText.h"
 #include "state/SafePassword.h"
 #include "tests/support/RuleCases.h"
+#include "tests/support/Secrets.h"
 
 namespace {
 
@@ -89,7 +90,7 @@ TEST_F(CreateTest, ANewSafeIsAddedWithANewFileNameTodaysDateAndTheBackupKept) {
   const TCliResult result =
       Run({"create", "Caf\u00e9 & Co", "--owner", "Z\u00fcrich"}, "open sesame\nOPEN SESAME\n");
   ASSERT_EQ(result.exitCode, 0) << result.err;
-  EXPECT_EQ(result.out, "");
+  EXPECT_SECRET_EQ(result.out, "");
 
   const QUILLMARKSARRAY after = ReadSafes();
   ASSERT_EQ(after.size(), before.size() + 1);
@@ -97,7 +98,7 @@ TEST_F(CreateTest, ANewSafeIsAddedWithANewFileNameTodaysDateAndTheBackupKept) {
   const SAFEENTRY& made = after.back();
   EXPECT_EQ(made.SafeName.str(), Padded("Caf\xe9 & Co", 40));
   EXPECT_EQ(made.SafeOwner.str(), Padded("Z\xfcrich", 20));
-  EXPECT_TRUE(made.SafePassword.str() == Padded("OPEN SESAME", 15)) << "the stored form differs";
+  EXPECT_SECRET_EQ(made.SafePassword.str(), Padded("OPEN SESAME", 15)) << "the stored form differs";
   const std::string fileName = made.FileName.str();
   EXPECT_TRUE(IsNewSafeFileName(fileName)) << fileName;
   EXPECT_NE(result.err.find("Created safe Caf\u00e9 & Co (file " + fileName + ")."),
@@ -117,7 +118,7 @@ TEST_F(CreateTest, ANewSafeIsAddedWithANewFileNameTodaysDateAndTheBackupKept) {
 
   const TCliResult shown = Run({"show", "caf\u00e9 & co"}, "Open Sesame\n");
   EXPECT_EQ(shown.exitCode, 0) << shown.err;
-  EXPECT_EQ(shown.out, "");
+  EXPECT_SECRET_EQ(shown.out, "");
 }
 
 // The rows that the safe dialog is tested with too (tests/app): the directory keeps what
@@ -139,7 +140,7 @@ TEST_F(CreateTest, TheStoredPasswordIsTheSafeDialogsForm) {
     ASSERT_EQ(result.exitCode, 0) << result.err;
     const SAFEENTRY made = ReadSafes().back();
     EXPECT_EQ(made.SafeName.str(), Padded(name.toStdString(), 40));
-    EXPECT_TRUE(made.SafePassword.str() == Padded(c.stored, 15)) << "the stored form differs";
+    EXPECT_SECRET_EQ(made.SafePassword.str(), Padded(c.stored, 15)) << "the stored form differs";
     EXPECT_TRUE(SafePasswordMatches(QString::fromUtf16(c.typed), made.SafePassword.str()));
     fileNames.insert(made.FileName.str());
     EXPECT_EQ(Run({"show", name}, typed + "\n").exitCode, 0);
@@ -168,7 +169,7 @@ TEST_F(CreateTest, OnATerminalThePasswordIsAskedTwiceWithoutEcho) {
   EXPECT_EQ(WEXITSTATUS(status), 0) << rest;
   EXPECT_EQ(rest.find("s3same"), std::string::npos) << "the typed password was echoed";
   close(master);
-  EXPECT_TRUE(ReadSafes().at(0).SafePassword.str() == Padded("S3SAME", 15));
+  EXPECT_SECRET_EQ(ReadSafes().at(0).SafePassword.str(), Padded("S3SAME", 15));
 }
 
 }  // namespace

@@ -23,6 +23,7 @@
 #include "storage/ReplacingWrites.h"
 #include "tests/support/Files.h"
 #include "tests/support/Records.h"
+#include "tests/support/Secrets.h"
 
 namespace {
 
@@ -126,7 +127,7 @@ TEST_F(TChangedOnDiskTest, AVersionFromElsewhereIsMergedAndTold) {
 
     const TAccountsWrite written = folder.WriteAccounts(kSafeFile, c.ours);
     ASSERT_TRUE(written.ok) << written.message;
-    EXPECT_EQ(Shown(OnDisk()), c.expected);
+    EXPECT_SECRET_EQ(Shown(OnDisk()), c.expected);
     if (c.notice.empty()) {
       EXPECT_EQ(written.notice, "");
       EXPECT_FALSE(written.merged);
@@ -135,7 +136,7 @@ TEST_F(TChangedOnDiskTest, AVersionFromElsewhereIsMergedAndTold) {
     } else {
       EXPECT_EQ(written.notice, std::string(kSafeFile) + " had changed on disk: " + c.notice);
       ASSERT_TRUE(written.merged);
-      EXPECT_EQ(Shown(*written.merged), c.expected);
+      EXPECT_SECRET_EQ(Shown(*written.merged), c.expected);
       // The version from elsewhere is the backup of the write that replaced it.
       ASSERT_FALSE(Backups().empty());
       EXPECT_EQ(ReadFileBytes(Backups().front().path), theirs);
@@ -254,7 +255,7 @@ TEST_F(TChangedOnDiskTest, TheBytesAreLookedAtOnlyWhenTheStampChanged) {
     ASSERT_TRUE(written.ok) << written.message;
     EXPECT_EQ(written.notice, "");
     EXPECT_FALSE(written.merged);
-    EXPECT_EQ(Shown(OnDisk()), (std::vector<std::string>{"Mail/1", "Shop/1"}));
+    EXPECT_SECRET_EQ(Shown(OnDisk()), (std::vector<std::string>{"Mail/1", "Shop/1"}));
   }
 }
 
@@ -271,7 +272,7 @@ TEST_F(TChangedOnDiskTest, AFileGoneFromTheDiskIsWrittenAgain) {
   ASSERT_TRUE(written.ok) << written.message;
   EXPECT_EQ(written.notice, "");
   EXPECT_FALSE(written.merged);
-  EXPECT_EQ(Shown(OnDisk()), (std::vector<std::string>{"Mail/1", "Shop/1"}));
+  EXPECT_SECRET_EQ(Shown(OnDisk()), (std::vector<std::string>{"Mail/1", "Shop/1"}));
 }
 
 // A new safe's file is written without a look, unless a file of its name was made
@@ -294,8 +295,8 @@ TEST_F(TChangedOnDiskTest, AFileMadeElsewhereBeforeTheFirstWriteIsMergedWithoutA
               "QMKAAAAA.DAT had changed on disk: 1 account added elsewhere was kept and 1 "
               "account changed on both sides was kept twice, ours as \"Mail (conflict " +
                   kToday + ")\".");
-    EXPECT_EQ(Shown(OnDisk()),
-              (std::vector<std::string>{"Bank/1", "Mail/2", "Mail (conflict " + kToday + ")/1"}));
+    EXPECT_SECRET_EQ(Shown(OnDisk()), (std::vector<std::string>{
+                                          "Bank/1", "Mail/2", "Mail (conflict " + kToday + ")/1"}));
   }
 }
 
@@ -316,7 +317,7 @@ TEST_F(TChangedOnDiskTest, AVersionArrivingDuringTheWriteIsMergedToo) {
   EXPECT_EQ(replacements, 2);
   EXPECT_EQ(written.notice,
             "QMKAAAAA.DAT had changed on disk: 1 account added elsewhere was kept.");
-  EXPECT_EQ(Shown(OnDisk()), (std::vector<std::string>{"Mail/1", "Bank/1", "Shop/1"}));
+  EXPECT_SECRET_EQ(Shown(OnDisk()), (std::vector<std::string>{"Mail/1", "Bank/1", "Shop/1"}));
   ASSERT_TRUE(write.Written());
   EXPECT_EQ(write.Written()->Stamp(), StampOf(Path(kSafeFile)));
 }

@@ -11,6 +11,7 @@
 
 #include "state/SafeEntry.h"
 #include "tests/support/Records.h"
+#include "tests/support/Secrets.h"
 
 namespace {
 
@@ -69,7 +70,7 @@ TEST(SafeEntry, KeepsTheNameAndOwnerAsTypedTheFileNameUpperCasedAndTodaysDate) {
   EXPECT_EQ(entry.SafeName.str(), " Caf\xe9 & Co ");
   EXPECT_EQ(entry.SafeOwner.str(), "Ann");
   EXPECT_EQ(entry.FileName.str(), "QMKABCDE.DAT");
-  EXPECT_TRUE(entry.SafePassword.str() == "PA\xdfWORT") << "the stored password differs";
+  EXPECT_SECRET_EQ(entry.SafePassword.str(), "PA\xdfWORT") << "the stored password differs";
   EXPECT_EQ(entry.Day, 16);
   EXPECT_EQ(entry.Month, 12);
   EXPECT_EQ(entry.Year, 2026);
