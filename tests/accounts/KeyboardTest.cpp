@@ -24,6 +24,7 @@
 #include "dialogs/PasswordDialog.h"
 #include "report/ReportWindow.h"
 #include "tests/accounts/AccountsTestSupport.h"
+#include "tests/support/Secrets.h"
 #include "widgets/ClickLabel.h"
 #include "widgets/StringGrid.h"
 
@@ -185,14 +186,14 @@ TEST_F(TKeyboardTest, EachKeyOfTheOpenedSafeDoesItsCommandWhereItWorks) {
     const QString clipboard = QGuiApplication::clipboard()->text();
     const auto expect = [&](TEffect effect) { return c.effect == effect; };
     if (expect(TEffect::CopiesUserId)) {
-      EXPECT_EQ(clipboard, QString::fromStdString(kSelected.UserId));
+      EXPECT_SECRET_EQ(clipboard, QString::fromStdString(kSelected.UserId));
     } else if (expect(TEffect::CopiesPassword)) {
-      EXPECT_TRUE(clipboard == QString::fromStdString(kSelected.Password))
+      EXPECT_SECRET_EQ(clipboard, QString::fromStdString(kSelected.Password))
           << "the clipboard does not hold Mail's password";
     } else if (expect(TEffect::CopiesSearchText)) {
-      EXPECT_EQ(clipboard, QStringLiteral("mail"));
+      EXPECT_SECRET_EQ(clipboard, QStringLiteral("mail"));
     } else {
-      EXPECT_EQ(clipboard, QStringLiteral("before"));
+      EXPECT_SECRET_EQ(clipboard, QStringLiteral("before"));
     }
     if (expect(TEffect::OpensUrl)) {
       ASSERT_EQ(openedUrls.size(), 1u);

@@ -20,6 +20,7 @@
 #include "dialogs/AccountDialog.h"
 #include "report/ReportWindow.h"
 #include "tests/accounts/AccountsTestSupport.h"
+#include "tests/support/Secrets.h"
 #include "widgets/ClickLabel.h"
 #include "widgets/StringGrid.h"
 
@@ -115,7 +116,7 @@ TEST_F(TSearchTest, NoMatchEmptiesTheDetailsSaysSoAndLeavesNothingToActOn) {
   EXPECT_EQ(w.lblNoMatch->text(), QStringLiteral("No account matches"));
   EXPECT_EQ(SelectedAccountIndex(), std::nullopt);
   EXPECT_EQ(w.edtUserId->text(), QString());
-  EXPECT_EQ(w.edtPassword->text(), QString());
+  EXPECT_SECRET_EQ(w.edtPassword->text(), QString());
   EXPECT_EQ(w.lblURL->text(), QString());
   EXPECT_EQ(w.mNotes->toPlainText(), QString());
   EXPECT_FALSE(w.btnEditAccount->isEnabled());
@@ -125,7 +126,7 @@ TEST_F(TSearchTest, NoMatchEmptiesTheDetailsSaysSoAndLeavesNothingToActOn) {
   QTest::mouseClick(w.lblURL, Qt::LeftButton);
   w.btnEditAccountClick();
   w.btnRemoveAccountClick();
-  EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("before"));
+  EXPECT_SECRET_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("before"));
   EXPECT_TRUE(openedUrls.empty());
   EXPECT_TRUE(messages.empty());
   EXPECT_TRUE(ReadAccounts(kFile) == kAccounts);
@@ -174,10 +175,10 @@ TEST_F(TSearchTest, CopyUrlEditRemoveAndPrintActOnTheSelectedAccount) {
   ExpectDetailsShow(kAccounts[3]);
 
   Click(w.btnCopyPassword);
-  EXPECT_TRUE(QGuiApplication::clipboard()->text() == QStringLiteral("bank-pw"))
+  EXPECT_SECRET_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("bank-pw"))
       << "the password copied is not Mail's";
   Click(w.btnCopyUserId);
-  EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("ann@mail.example"));
+  EXPECT_SECRET_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("ann@mail.example"));
   QTest::mouseClick(w.lblURL, Qt::LeftButton);
   ASSERT_EQ(openedUrls.size(), 1u);
   EXPECT_EQ(openedUrls[0], QUrl(QStringLiteral("https://mail.example")));
