@@ -32,14 +32,6 @@ password="Acc3ss-Secret"
 export QMK_HIDDEN_PASSWORD="$password"
 walker="$root/tests/display/atspi_walk.py"
 
-window_of() {  # title, seconds
-  local id
-  id=$(timeout "$2" xdotool search --sync --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1) ||
-    true
-  [ -n "$id" ] || fail "no window \"$1\" within $2 s"
-  echo "$id"
-}
-
 # Walks the tree and checks the expectations given on standard input (see atspi_walk.py).
 walk() {  # step name
   echo "-- accessibility tree: $1"
@@ -57,16 +49,9 @@ shot() {
   echo "  screenshot: $shots/$1.png"
 }
 
-mkdir "$work/data"
-"$build/tests/app/qmk_make_display_safe" "$work/data" "display-user" "$password" 200
+make_display_safe "$password" 200
 printf '[Settings]\nStayOnTop=0\n' >"$work/Quillmrk.ini"
-cp "$build/app/quillmark" "$work/quillmark"
-(cd "$work/data" && exec env QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_ACCESSIBILITY=1 \
-  "$work/quillmark") &
-pid=$!
-pids+=("$pid")
-main=$(window_of "$title" 20)
-sleep 1
+start_program QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_ACCESSIBILITY=1
 
 echo "== 1. the safe list"
 walk "the safe list" <<'EOF'
@@ -152,9 +137,6 @@ button Open safe
 focused Safes
 EOF
 
-xdotool windowactivate --sync "$main" key --clearmodifiers alt+F4
-for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-! kill -0 "$pid" 2>/dev/null || fail "the program did not end"
-wait "$pid" || fail "the program ended with status $?"
+close_program
 echo "accessibility test passed; screenshots: $shots/search-200-*.png," \
   "$shots/keyboard-focus-add-account.png"

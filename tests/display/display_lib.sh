@@ -2,7 +2,9 @@
 # Sourced by the tests on a real X display, after they set root and build: runs the
 # caller again inside Xvfb, makes a scratch folder that is removed at exit together with
 # every process listed in pids, and starts a window manager (openbox) that is ready
-# before the program starts. The screenshots go to <build folder>/display/.
+# before the program starts. The screenshots go to <build folder>/display/. Then the steps
+# the tests share: windows found and waited for, pictures checked, the display safe made,
+# the program started, the safe opened and the program closed.
 
 if [ -z "${QMK_INSIDE_XVFB:-}" ]; then
   bash "$root/tools/deps.sh"
@@ -50,4 +52,117 @@ panels_height() {
   local height
   height=$(xdotool getwindowgeometry "$1" | sed -n 's/.*Geometry: [0-9]*x\([0-9]*\).*/\1/p')
   echo $((height - 18))
+}
+
+# Waits up to $2 seconds for the visible window titled exactly $1; prints its id.
+window_of() {
+  local id
+  id=$(timeout "$2" xdotool search --sync --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1) ||
+    true
+  [ -n "$id" ] || fail "no window \"$1\" within $2 s"
+  echo "$id"
+}
+
+# Waits until no visible window is titled $1.
+wait_window_gone() {
+  for _ in $(seq 100); do
+    xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1 || return 0
+    sleep 0.1
+  done
+  fail "window \"$1\" still open"
+}
+
+# Fails when the picture $1 has too few colours to be a drawn window.
+check_not_blank() {
+  local colours
+  colours=$(identify -format %k "$1")
+  [ "$colours" -gt 16 ] || fail "$1 looks blank ($colours colours)"
+  echo "  $1: $colours colours"
+}
+
+# The number of pixels in which the pictures $1 and $2 differ.
+differing() {
+  local count
+  count=$(compare -metric AE "$1" "$2" null: 2>&1 || true)
+  echo "${count%.*}"
+}
+
+# Makes the safe "Display" (safe password "PW") in $work/data: the account Mail of user id
+# display-user with the password $1, and $2 more accounts.
+make_display_safe() {
+  mkdir -p "$work/data"
+  "$build/tests/app/qmk_make_display_safe" "$work/data" "display-user" "$@"
+}
+
+# Starts a copy of the built program in $work/data, under the environment assignments given
+# (NAME=VALUE ...), and waits for its main window's first paint; sets pid and main.
+start_program() {
+  cp "$build/app/quillmark" "$work/quillmark"
+  (cd "$work/data" && exec env "$@" "$work/quillmark") &
+  pid=$!
+  pids+=("$pid")
+  main=$(window_of "$title" 20)
+  sleep 1
+}
+
+# Opens the only safe of the main window's list: "Open safe" (8, 57, 57 x 45, anchored to
+# the bottom of the 107-pixel safe list panel), its password typed into the password dialog;
+# then waits $1 seconds (2 unless given) for the opening slide.
+open_display_safe() {
+  local verify
+  xdotool mousemove --window "$main" $((8 + 57 / 2)) \
+    $(($(panels_height "$main") - (107 - 57) + 45 / 2)) click 1
+  verify=$(window_of "Verify safe password" 10)
+  xdotool windowactivate --sync "$verify"
+  xdotool mousemove --window "$verify" 134 51 click 1
+  xdotool type --delay 15 "pw"
+  xdotool key Return
+  wait_window_gone "Verify safe password"
+  sleep "${1:-2}"
+}
+
+# The y in the main window of the place $1 pixels down the 191-pixel opened-safe panel, for
+# a control anchored to the panel's bottom.
+opened_panel_y() {
+  echo $(($(panels_height "$main") - (191 - $1)))
+}
+
+# Clicks the opened safe's button at x $1 of its row of buttons (57 x 45 at y 142, anchored
+# to the panel's bottom): 77 "Put new account in safe", 146 "Edit account information",
+# 514 "Print current safe content".
+click_safe_button() {
+  xdotool mousemove --window "$main" $(($1 + 57 / 2)) "$(opened_panel_y $((142 + 45 / 2)))" click 1
+}
+
+# Opens the window titled $2 with the opened safe's button at x $1 and waits for it to take
+# the focus; prints its id.
+open_from_safe() {
+  local id
+  click_safe_button "$1"
+  id=$(window_of "$2" 10)
+  xdotool windowactivate --sync "$id"
+  sleep 0.5
+  echo "$id"
+}
+
+close_window() {
+  xdotool windowactivate --sync "$1" key --clearmodifiers alt+F4
+}
+
+# Waits up to 20 s for process $1 to end; fails unless it ended with status 0.
+wait_exit() {
+  for _ in $(seq 200); do
+    if ! kill -0 "$1" 2>/dev/null; then
+      wait "$1" || fail "the program ended with status $?"
+      return 0
+    fi
+    sleep 0.1
+  done
+  fail "the program did not end after its window was closed"
+}
+
+# Closes the main window as a desktop does (Alt+F4) and waits for the program to end well.
+close_program() {
+  close_window "$main"
+  wait_exit "$pid"
 }

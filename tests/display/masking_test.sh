@@ -17,46 +17,15 @@ source "$root/tests/display/display_lib.sh"
 
 password="Masked-Pa55"
 
-window_of() {  # title, seconds
-  local id
-  id=$(timeout "$2" xdotool search --sync --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1) ||
-    true
-  [ -n "$id" ] || fail "no window \"$1\" within $2 s"
-  echo "$id"
-}
-
 # Writes what window $1 draws in the rectangle $2 (WxH+X+Y) to the picture $3.
 field_picture() {
   import -window "$1" "$work/window.png"
   convert "$work/window.png" -crop "$2" +repage "$3"
 }
 
-# The number of pixels in which the pictures $1 and $2 differ.
-differing() {
-  local count
-  count=$(compare -metric AE "$1" "$2" null: 2>&1 || true)
-  echo "${count%.*}"
-}
-
-mkdir "$work/data"
-"$build/tests/app/qmk_make_display_safe" "$work/data" "display-user" "$password"
-cp "$build/app/quillmark" "$work/quillmark"
-(cd "$work/data" && exec "$work/quillmark") &
-pid=$!
-pids+=("$pid")
-main=$(window_of "$title" 20)
-sleep 1
-height=$(panels_height "$main")
-xdotool mousemove --window "$main" $((8 + 57 / 2)) $((height - (107 - 57) + 45 / 2)) click 1
-verify=$(window_of "Verify safe password" 10)
-xdotool windowactivate --sync "$verify"
-xdotool mousemove --window "$verify" 134 51 click 1
-xdotool type --delay 15 "pw"
-xdotool key Return
-sleep 2  # the opening slide
-height=$(panels_height "$main")
-# A place of the 191-pixel opened-safe panel anchored to its bottom (the panel fills the window).
-panel_bottom_y() { echo $((height - (191 - $1))); }
+make_display_safe "$password"
+start_program
+open_display_safe
 # The password's text: 264, 77, 278 x 20 (anchored to the top), without the eye at its right end.
 field="258x20+264+77"
 
@@ -86,10 +55,7 @@ field_picture "$main" "$field" "$work/again.png"
 echo "  Ctrl+H masks it and reveals it"
 
 echo "== the account dialog"
-xdotool mousemove --window "$main" $((146 + 57 / 2)) "$(panel_bottom_y $((142 + 45 / 2)))" click 1
-dialog=$(window_of "Edit account information" 10)
-xdotool windowactivate --sync "$dialog"
-sleep 0.5
+dialog=$(open_from_safe 146 "Edit account information")
 # Inside the password field (73, 77, 288 x 21), without its eye and its frame, which the
 # focus colours.
 dialog_field="250x13+76+81"
@@ -111,7 +77,6 @@ echo "  Ctrl+H and the dialog's own eye reveal and mask its password"
 xdotool key --clearmodifiers Escape
 sleep 0.5
 
-xdotool windowactivate --sync "$main" key --clearmodifiers alt+F4
-wait "$pid" || fail "the program ended with status $?"
+close_program
 echo "PASS: masked passwords; screenshots: $shots/masked-main.png, $shots/masked-revealed.png," \
   "$shots/masked-account-dialog.png, $shots/masked-account-dialog-revealed.png"

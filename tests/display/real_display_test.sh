@@ -31,48 +31,6 @@ build=$(cd "${1:-$root/build}" && pwd)
 source "$root/tests/display/display_lib.sh"
 chmod 755 "$work"  # the third step runs as another user
 
-# Waits up to $2 seconds for the visible window titled exactly $1; prints its id.
-find_window() {
-  local id
-  id=$(timeout "$2" xdotool search --sync --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1) ||
-    true
-  [ -n "$id" ] || fail "no window \"$1\" within $2 s"
-  echo "$id"
-}
-
-# Waits until no visible window is titled $1.
-wait_window_gone() {
-  for _ in $(seq 100); do
-    xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1 || return 0
-    sleep 0.1
-  done
-  fail "window \"$1\" still open"
-}
-
-# Waits up to 20 s for process $1 to end; fails unless it ended with status 0.
-wait_exit() {
-  for _ in $(seq 200); do
-    if ! kill -0 "$1" 2>/dev/null; then
-      wait "$1" || fail "the program ended with status $?"
-      return 0
-    fi
-    sleep 0.1
-  done
-  fail "the program did not end after its window was closed"
-}
-
-# Fails when the picture $1 has too few colours to be a drawn window.
-check_not_blank() {
-  local colours
-  colours=$(identify -format %k "$1")
-  [ "$colours" -gt 16 ] || fail "$1 looks blank ($colours colours)"
-  echo "  $1: $colours colours"
-}
-
-close_window() {
-  xdotool windowactivate --sync "$1" key --clearmodifiers alt+F4
-}
-
 # $1 holds the settings file the program wrote at close: the three defaults.
 check_default_settings() {
   [ -f "$1" ] || fail "no settings file $1"
@@ -89,7 +47,7 @@ copy_built_program "$work/prog"
 (cd "$work/data" && exec "$work/prog/quillmark") &
 pid=$!
 pids+=("$pid")
-main=$(find_window "$title" 20)
+main=$(window_of "$title" 20)
 sleep 1  # let the first paint finish
 import -window root "$shots/screen-start.png"
 check_not_blank "$shots/screen-start.png"
@@ -102,7 +60,7 @@ button_y=$((height - (107 - 57) + 45 / 2))
 xdotool mousemove --window "$main" $((77 + 57 / 2)) "$button_y" click 1
 
 # The safe dialog: name, owner, password twice, then "Add safe" (207, 69, 86 x 33).
-dialog=$(find_window "Add a new safe" 10)
+dialog=$(window_of "Add a new safe" 10)
 xdotool windowactivate --sync "$dialog"
 type_into() {  # x y text
   xdotool mousemove --window "$dialog" "$1" "$2" click 1
@@ -124,8 +82,7 @@ check_not_blank "$shots/screen-safe.png"
 import -frame -window "$main" "$shots/real-display.png"
 check_not_blank "$shots/real-display.png"
 
-close_window "$main"
-wait_exit "$pid"
+close_program
 
 [ -f "$work/data/QMKSAFES.DAT" ] || fail "no QMKSAFES.DAT in the data folder"
 listing=$(QMK_EXPECT_PASSWORD="CELLAR DOOR 7" "$build/tests/display/qmk_read_safes" \
@@ -165,15 +122,14 @@ mkdir "$work/home"
 (cd / && exec env HOME="$work/home" XDG_CONFIG_HOME= PATH="$work/inst/bin:$PATH" "$exec_name") &
 pid=$!
 pids+=("$pid")
-main=$(find_window "$title" 20)
+main=$(window_of "$title" 20)
 [ "$(readlink "/proc/$pid/cwd")" = "$work/home/Quillmark" ] ||
   fail "the launcher started the program in $(readlink "/proc/$pid/cwd")"
 [ "$(readlink "/proc/$pid/exe")" = "$work/inst/lib/quillmark/quillmark" ] ||
   fail "the launcher started $(readlink "/proc/$pid/exe")"
 [ "$(stat -c %a "$work/home/Quillmark")" = 700 ] || fail "~/Quillmark is not private"
 echo "  the program runs in ~/Quillmark: $(readlink "/proc/$pid/cwd")"
-close_window "$main"
-wait_exit "$pid"
+close_program
 [ ! -e "$work/inst/lib/quillmark/Quillmrk.ini" ] || fail "settings written beside the program"
 check_default_settings "$work/home/.config/$title/Quillmrk.ini"
 
@@ -194,9 +150,8 @@ fi
   "$work/inst/bin/quillmark") &
 pid=$!
 pids+=("$pid")
-main=$(find_window "$title" 20)
-close_window "$main"
-wait_exit "$pid"
+main=$(window_of "$title" 20)
+close_program
 [ ! -e "$work/inst/lib/quillmark/Quillmrk.ini" ] || fail "settings written beside the program"
 check_default_settings "$user_home/.config/$title/Quillmrk.ini"
 [ -d "$user_home/Quillmark" ] || fail "no data folder in the user's home"
@@ -214,22 +169,8 @@ start_protected() {
   (cd "$work/data4" && exec "$work/prog4/quillmark") &
   pid=$!
   pids+=("$pid")
-  main=$(find_window "$title" 20)
+  main=$(window_of "$title" 20)
   sleep 1
-}
-# Opens the only safe through the password dialog and waits for the slide.
-open_display_safe() {
-  local height
-  height=$(panels_height "$main")
-  xdotool mousemove --window "$main" $((8 + 57 / 2)) $((height - (107 - 57) + 45 / 2)) click 1
-  local verify
-  verify=$(find_window "Verify safe password" 10)
-  xdotool windowactivate --sync "$verify"
-  xdotool mousemove --window "$verify" 134 51 click 1
-  xdotool type --delay 15 "pw"
-  xdotool key Return
-  wait_window_gone "Verify safe password"
-  sleep 1.5  # the opening slide (about 1 s), well within LockIdleSeconds=2 after it
 }
 copy_password() {  # "Copy PASSWORD to clipboard" at 548, 77 (23 x 22)
   xdotool mousemove --window "$main" 559 88 click 1
@@ -241,7 +182,7 @@ status_line() {
 }
 
 start_protected $'ClearClipboardSeconds=2\nLockIdleSeconds=0'
-open_display_safe
+open_display_safe 1.5  # the slide (about 1 s), well within LockIdleSeconds=2 after it
 copy_password
 [ "$(clipboard)" = "Display-Pa55" ] || fail "the password was not copied"
 import -frame -window "$main" "$shots/protect-copied.png"
@@ -255,8 +196,7 @@ printf 'copied by another program' | xclip -selection clipboard
 sleep 3
 [ "$(clipboard)" = "copied by another program" ] || fail "another program's text was cleared"
 echo "  a text copied by another program in between is kept"
-close_window "$main"
-wait_exit "$pid"
+close_program
 grep -qx 'ClearClipboardSeconds=2' "$work/prog4/Quillmrk.ini" || fail "ClearClipboardSeconds lost"
 for line in LockOnScreenLock=1 KeepBackups=10; do
   grep -qx "$line" "$work/prog4/Quillmrk.ini" || fail "the settings file lacks $line"
@@ -265,16 +205,15 @@ done
 start_protected $'ClearClipboardSeconds=0\nLockIdleSeconds=2'
 import -frame -window "$main" "$shots/protect-list.png"
 status_line "$work/status-empty.png"
-open_display_safe
+open_display_safe 1.5
 copy_password
 import -frame -window "$main" "$shots/protect-opened.png"
 [ "$(clipboard)" = "Display-Pa55" ] || fail "the password was not copied"
 # "Print current safe content" at 514, 142 (57 x 45) of the opened-safe panel, anchored to
 # its bottom: the report, with every password, opens above the window.
-height=$(panels_height "$main")
-xdotool mousemove --window "$main" $((514 + 57 / 2)) $((height - (191 - 142) + 45 / 2)) click 1
+click_safe_button 514
 report_title="Content of safe 'Display'"
-find_window "$report_title" 2 >/dev/null
+window_of "$report_title" 2 >/dev/null
 echo "  the report is open"
 sleep 4
 if xdotool search --onlyvisible --name "^$report_title\$" >/dev/null 2>&1; then
@@ -299,8 +238,7 @@ echo "  pixels unlike the safe list: opened $opened, locked $differing"
 # The safe list comes back a few pixels from where it started: allow for that shift.
 [ "${differing%.*}" -lt $(("${opened%.*}" / 2)) ] || fail "the idle safe did not lock"
 echo "  the opened safe locked after 2 s without input"
-close_window "$main"
-wait_exit "$pid"
+close_program
 
 echo "real display test passed; screenshots: $shots/real-display.png, $shots/screen-start.png," \
   "$shots/screen-safe.png, $shots/protect-*.png, $shots/status-copied.png, $shots/status-locked.png"

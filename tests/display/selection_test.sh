@@ -33,14 +33,6 @@ check_primary() {
   echo "  $1: the password is not on the primary selection"
 }
 
-window_of() {  # title, seconds
-  local id
-  id=$(timeout "$2" xdotool search --sync --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1) ||
-    true
-  [ -n "$id" ] || fail "no window \"$1\" within $2 s"
-  echo "$id"
-}
-
 # Drags the mouse in window $1 from $2,$3 to $4,$5 with the left button.
 drag() {
   xdotool mousemove --window "$1" "$2" "$3" mousedown 1
@@ -48,37 +40,24 @@ drag() {
   xdotool mousemove --window "$1" "$4" "$5" mouseup 1
 }
 
-mkdir "$work/data"
-"$build/tests/app/qmk_make_display_safe" "$work/data" "display-user" "$password"
+# Drags in window $1 from $2,$3 to $4,$5 over what another program selected, keeps the
+# screen as the screenshot $6 and checks the primary selection after "$7".
+check_drag() {
+  select_elsewhere
+  drag "$1" "$2" "$3" "$4" "$5"
+  import -window root "$shots/$6"
+  check_primary "$7"
+}
+
+make_display_safe "$password"
 printf '[Settings]\nStayOnTop=0\n' >"$work/Quillmrk.ini"
-cp "$build/app/quillmark" "$work/quillmark"
-(cd "$work/data" && exec "$work/quillmark") &
-pid=$!
-pids+=("$pid")
-main=$(window_of "$title" 20)
-sleep 1
-height=$(panels_height "$main")
-# Open safe (8, 57, 57 x 45 from the bottom of the 107-pixel safe list panel), its password.
-xdotool mousemove --window "$main" $((8 + 57 / 2)) $((height - (107 - 57) + 45 / 2)) click 1
-verify=$(window_of "Verify safe password" 10)
-xdotool windowactivate --sync "$verify"
-xdotool mousemove --window "$verify" 134 51 click 1
-xdotool type --delay 15 "pw"
-xdotool key Return
-sleep 2  # the opening slide
-height=$(panels_height "$main")
-panel_y() { echo $((height - (191 - $1))); }  # a place of the 191-pixel opened-safe panel
+start_program
+open_display_safe
 
 echo "== the account dialog's password, shown in clear"
-xdotool mousemove --window "$main" $((146 + 57 / 2)) "$(panel_y $((142 + 45 / 2)))" click 1
-dialog=$(window_of "Edit account information" 10)
-xdotool windowactivate --sync "$dialog"
-sleep 0.3
+dialog=$(open_from_safe 146 "Edit account information")
 # The password field: 73, 77, 288 x 21.
-select_elsewhere
-drag "$dialog" 76 87 340 87
-import -window root "$shots/selection-dialog-drag.png"
-check_primary "a drag over the password"
+check_drag "$dialog" 76 87 340 87 selection-dialog-drag.png "a drag over the password"
 select_elsewhere
 xdotool mousemove --window "$dialog" 90 87 click --repeat 2 --delay 80 1
 check_primary "a double click on the password"
@@ -92,21 +71,14 @@ xdotool key --clearmodifiers Escape
 sleep 0.5
 
 echo "== the report with the passwords"
-xdotool mousemove --window "$main" $((514 + 57 / 2)) "$(panel_y $((142 + 45 / 2)))" click 1
-report=$(window_of "Content of safe 'Display'" 10)
-xdotool windowactivate --sync "$report"
-sleep 0.5
+report=$(open_from_safe 514 "Content of safe 'Display'")
 # The report text: 0, 50, 553 x 496.
-select_elsewhere
-drag "$report" 5 55 540 400
-import -window root "$shots/selection-report-drag.png"
-check_primary "a drag over the report"
+check_drag "$report" 5 55 540 400 selection-report-drag.png "a drag over the report"
 select_elsewhere
 xdotool mousemove --window "$report" 200 200 click 1 key --clearmodifiers ctrl+a
 check_primary "Ctrl+A in the report"
 xdotool key --clearmodifiers Escape
 sleep 0.5
 
-xdotool windowactivate --sync "$main" key --clearmodifiers alt+F4
-wait "$pid" || fail "the program ended with status $?"
+close_program
 echo "PASS: no password reached the primary selection"

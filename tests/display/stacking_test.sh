@@ -53,16 +53,14 @@ before=$(sha256sum "$work/data/QMKSAFES.DAT" "$work/data/QMKDISPL.DAT")
 (cd "$work/data" && exec "$work/prog/quillmark") &
 pid=$!
 pids+=("$pid")
-main=$(timeout 20 xdotool search --sync --onlyvisible --name "^$title\$" | head -n 1)
-[ -n "$main" ] || fail "no main window"
+main=$(window_of "$title" 20)
 sleep 1
 
 echo "== the confirmation of Destroy safe lies above the main window that stays on top"
 height=$(panels_height "$main")
 button_y=$((height - (107 - 57) + 45 / 2))
 xdotool mousemove --window "$main" $((215 + 57 / 2)) "$button_y" click 1
-dialog=$(timeout 10 xdotool search --sync --onlyvisible --name "^Verify safe password\$" | head -n 1)
-[ -n "$dialog" ] || fail "no password dialog"
+dialog=$(window_of "Verify safe password" 10)
 xdotool windowactivate --sync "$dialog" type --delay 15 "pw"
 # "Verify" (32, 89, 94 x 26): a click, so that no key of it reaches the box that follows.
 xdotool mousemove --window "$dialog" 79 102 click 1
@@ -130,8 +128,7 @@ wait "$second" || status=$?
 [ "$status" -eq 1 ] || fail "the second program ended with status $status, not 1"
 kill -CONT "$pid"
 kill -0 "$pid" 2>/dev/null || fail "the first program ended"
-xdotool windowactivate --sync "$main" key --clearmodifiers alt+F4
-wait "$pid" || fail "the first program ended with status $?"
+close_program
 after=$(sha256sum "$work/data/QMKSAFES.DAT" "$work/data/QMKDISPL.DAT")
 [ "$before" = "$after" ] || fail "a data file changed"
 echo "PASS: boxes above the window that stays on top; a second start shows the first window"
