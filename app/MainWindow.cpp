@@ -96,6 +96,7 @@ void TfrmSafes::FormCreate() {
   pollTimer->setInterval(kPollMs);
   connect(pollTimer, &QTimer::timeout, this, &TfrmSafes::Poll);
   pollTimer->start();
+  StartFollowingDisk();
 
   chkbxOnTopClick();
   setAttribute(Qt::WA_AlwaysShowToolTips);
@@ -288,6 +289,7 @@ void TfrmSafes::Poll() {
     lblStatus->Poll();
   }
   SafeLock->Poll();
+  FollowDisk();
 }
 
 void TfrmSafes::RedrawFromState() {

@@ -31,6 +31,7 @@ class QPlainTextEdit;
 class QToolButton;
 class TClickLabel;
 class TClipboardClearer;
+class TFolderWatcher;
 class TPasswordReveal;
 class TQmk_blowfish;
 class TSafeLock;
@@ -119,9 +120,14 @@ class TfrmSafes : public QWidget, public TComponent, public TSelectionSource {
   // Shows the application's state again after a command, whatever it did.
   void RedrawFromState();
 
-  // Clears the clipboard and locks the safe when their times have come; the window's
-  // one poll timer calls it, tests may too.
+  // Clears the clipboard and locks the safe when their times have come, and takes in
+  // a change of the data folder that had to wait; the window's one poll timer calls it,
+  // tests may too.
   void Poll();
+
+ signals:
+  // Another version of that data file was taken in from the disk and is shown.
+  void DiskVersionTaken(const QString& fileName);
 
  public slots:
   void strgrdOpenedSafeClick();
@@ -197,6 +203,21 @@ class TfrmSafes : public QWidget, public TComponent, public TSelectionSource {
   // search is cleared when it would hide that account, which is then selected and shown.
   void ShowChangedAccount(std::size_t entry);
 
+  // Following the data folder (app/DiskFollowing.cpp).
+  void StartFollowingDisk();
+  void DiskFileChanged(const QString& fileName);
+  // Takes in what changed on disk, unless a dialog, a message or a slide is under way.
+  void FollowDisk();
+  bool MayFollowDiskNow() const;
+  // Takes in another version of the opened safe's file, the selected account kept.
+  void TakeInOpenedSafe();
+  // Takes in another version of the directory, the selected safe kept.
+  void TakeInDirectory();
+  // Whether another version was taken in; one that cannot be read is told.
+  bool TookIn(const TFollowResult& followed) const;
+  // Tells what came in, in the status line, or how the write of the merge failed.
+  void TellFollowed(const TFollowResult& followed);
+
   // The settings as read at start; those without a control are written back unchanged.
   TSettings settings_;
   // A settings file that could not be read at start is not written over at close.
@@ -210,6 +231,11 @@ class TfrmSafes : public QWidget, public TComponent, public TSelectionSource {
   bool clearingSearch_ = false;
   // The account entry whose details are shown; its password stays revealed while it does.
   std::optional<std::size_t> detailsEntry_;
+  // Tells when a file of the data folder changed; what it told waits here while it cannot
+  // be taken in.
+  TFolderWatcher* diskWatcher_ = nullptr;
+  bool followSafes_ = false;
+  bool followAccounts_ = false;
 };
 
 // The maker's web and mail addresses shown in the window.

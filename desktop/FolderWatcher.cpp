@@ -1,9 +1,6 @@
 #include "desktop/FolderWatcher.h"
 
-#include <sys/stat.h>
-
 #include <QDir>
-#include <QFile>
 #include <QSet>
 #include <utility>
 
@@ -24,13 +21,8 @@ TFolderWatcher::TStamps TFolderWatcher::Look() const {
   const QDir dir(folder_);
   for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden)) {
     if (!follows_(name)) continue;
-    struct stat status {};
-    if (::stat(QFile::encodeName(dir.filePath(name)).constData(), &status) != 0) continue;
-    if (!S_ISREG(status.st_mode)) continue;
-    stamps[name] = {
-        static_cast<qint64>(status.st_size),
-        static_cast<qint64>(status.st_mtim.tv_sec) * 1'000'000'000 + status.st_mtim.tv_nsec,
-        static_cast<quint64>(status.st_ino), static_cast<quint64>(status.st_dev)};
+    const TFileStamp stamp = StampOf(dir.filePath(name));
+    if (stamp.exists) stamps[name] = stamp;
   }
   return stamps;
 }
@@ -45,7 +37,7 @@ void TFolderWatcher::Settle() {
   Arm(now, before);
   for (const auto& [name, stamp] : now) {
     const auto was = before.find(name);
-    if (was == before.end() || !(was->second == stamp)) emit Changed(name);
+    if (was == before.end() || was->second != stamp) emit Changed(name);
   }
   for (const auto& [name, stamp] : before) {
     if (now.count(name) == 0) emit Changed(name);

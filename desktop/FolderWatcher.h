@@ -15,11 +15,14 @@
 #include <functional>
 #include <map>
 
+#include "platform/FileStamp.h"
+
 class TFolderWatcher : public QObject {
   Q_OBJECT
 
  public:
-  // Whether a file of the folder, by its name, is followed.
+  // Whether a file of the folder, by its name, is followed; asked each time the folder
+  // is looked at, so the files followed may change.
   using TFollows = std::function<bool(const QString& fileName)>;
 
   // The quiet time after a burst that most sync tools leave between their steps.
@@ -36,15 +39,7 @@ class TFolderWatcher : public QObject {
   void Changed(const QString& fileName);
 
  private:
-  // What tells a version of a file from another without reading it.
-  struct TStamp {
-    qint64 size = 0;
-    qint64 modifiedNs = 0;
-    quint64 inode = 0;
-    quint64 device = 0;
-    friend bool operator==(const TStamp&, const TStamp&) = default;
-  };
-  using TStamps = std::map<QString, TStamp>;
+  using TStamps = std::map<QString, TFileStamp>;
 
   // The files followed that are there now, by name.
   TStamps Look() const;

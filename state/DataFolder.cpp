@@ -40,19 +40,19 @@ std::string TDataFolder::PathOf(const std::string& fileName) const {
   return QFile::encodeName(QDir::current().relativeFilePath(path)).toStdString();
 }
 
-TReadResult TDataFolder::ReadSafes(QUILLMARKSARRAY& safes) {
+TReadResult TDataFolder::ReadSafes(QUILLMARKSARRAY& safes, TUnreadableFound found) {
   std::optional<TFileFingerprint> fingerprint;
   const std::string path = PathOf(SafesFileName);
   const TReadResult result = ReadVersion(
       path, [&] { return ReadSafesFileResult(path, safes); }, fingerprint);
-  if (result.LostSomething()) protection_.ProtectSafesFile(result.message);
+  if (result.LostSomething()) protection_.ProtectSafesFile(result.message, found);
   seenSafes_.reset();
   if (!result.LostSomething() && fingerprint && fingerprint->Exists()) seenSafes_ = *fingerprint;
   return result;
 }
 
 TReadResult TDataFolder::ReadAccounts(const std::string& fileName, SAFEINFOARRAY& accounts,
-                                      bool sort) {
+                                      bool sort, TUnreadableFound found) {
   const std::string name = TrimText(fileName);
   if (!IsUsableSafeFileName(name)) {
     accounts.clear();
@@ -62,7 +62,7 @@ TReadResult TDataFolder::ReadAccounts(const std::string& fileName, SAFEINFOARRAY
   const std::string path = PathOf(name);
   const TReadResult result = ReadVersion(
       path, [&] { return ReadSafeFileResult(path, accounts, sort); }, fingerprint);
-  if (result.LostSomething()) protection_.ProtectSafeFile(name, result.message);
+  if (result.LostSomething()) protection_.ProtectSafeFile(name, result.message, found);
   seenAccounts_.erase(name);
   if (!result.LostSomething() && fingerprint && fingerprint->Exists()) {
     seenAccounts_[name] = *fingerprint;

@@ -31,6 +31,7 @@
 
 #include "state/Backups.h"
 #include "state/DataFolderLock.h"
+#include "state/DiskFollow.h"
 #include "state/FileFingerprint.h"
 #include "state/ListWrite.h"
 #include "state/Protection.h"
@@ -77,11 +78,13 @@ class TDataFolder {
   // ---- Reads. A file that a read finds there but cannot read whole is protected from
   // then on: no write of this object touches it. A read remembers the version it found.
 
-  // The directory file into safes.
-  TReadResult ReadSafes(QUILLMARKSARRAY& safes);
+  // The directory file into safes. found: when the read comes, for the protection's
+  // reason.
+  TReadResult ReadSafes(QUILLMARKSARRAY& safes, TUnreadableFound found = TUnreadableFound::AtRead);
   // A safe's file into accounts (sorted by account when sort is set). A name that no
   // safe's file may have is not read: Unreadable, with the reason.
-  TReadResult ReadAccounts(const std::string& fileName, SAFEINFOARRAY& accounts, bool sort);
+  TReadResult ReadAccounts(const std::string& fileName, SAFEINFOARRAY& accounts, bool sort,
+                           TUnreadableFound found = TUnreadableFound::AtRead);
   const TProtection& Protection() const { return protection_; }
   // Forgets what the reads found and every version seen: the program's run that made
   // them is over.
@@ -97,6 +100,17 @@ class TDataFolder {
   TSafesWrite WriteSafes(const QUILLMARKSARRAY& safes);
   // A safe's accounts, to its file.
   TAccountsWrite WriteAccounts(const std::string& fileName, const SAFEINFOARRAY& accounts);
+  // ---- Following the disk (state/DataFolderFollow.cpp). When the file is another
+  // version than the one last read or written here, it is read and merged with the list
+  // given (the list in memory), the version last seen being the base; the list holds the
+  // merge then. The merge is written only when the list held something that the disk did
+  // not; otherwise the list is the disk's version as read. A file that cannot be read is
+  // protected, as at any read; a file gone is left to the next write, which puts the list
+  // back. Nothing is done for a file that may not be written now.
+
+  TFollowResult FollowSafes(QUILLMARKSARRAY& safes);
+  TFollowResult FollowAccounts(const std::string& fileName, SAFEINFOARRAY& accounts, bool sort);
+
   // Deletes a destroyed safe's file, unless a safe of safes (the directory as written)
   // still names it or its name is none that a safe's file may have.
   TWriteResult RemoveSafeFile(const std::string& fileName, const QUILLMARKSARRAY& safes);

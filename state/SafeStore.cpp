@@ -68,6 +68,16 @@ std::optional<std::string> LoadAccounts(const std::string& fileName, bool sort) 
   return result.message;
 }
 
+TFollowResult FollowSafeList() {
+  if (ListsFolder() == nullptr) return {};
+  return ListsFolder()->FollowSafes(SafeList);
+}
+
+TFollowResult FollowAccounts(const std::string& fileName, bool sort) {
+  if (ListsFolder() == nullptr) return {};
+  return ListsFolder()->FollowAccounts(fileName, AccountList, sort);
+}
+
 TStoreResult StoreSafeList() {
   if (ListsFolder() == nullptr) return kNoDataFolder;
   return Taken(ListsFolder()->WriteSafes(SafeList), SafeList);

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "state/DiskFollow.h"
 #include "state/Protection.h"
 #include "storage/FileResults.h"
 
@@ -27,6 +28,12 @@ std::optional<std::string> LoadSafeList();
 // Reads the safe file fileName into AccountList (sorted by account when sort is set).
 // When it could not be read whole, it is protected and the returned text says why.
 std::optional<std::string> LoadAccounts(const std::string& fileName, bool sort);
+
+// When the directory file on disk is another version than the one last read or written,
+// takes it in: SafeList holds its merge with what SafeList held (see TDataFolder).
+TFollowResult FollowSafeList();
+// The same for AccountList and the safe file fileName (sorted by account when sort is set).
+TFollowResult FollowAccounts(const std::string& fileName, bool sort);
 
 // A list's write: how it went, and what the window tells of the file on disk.
 struct TStoreResult : TWriteResult {

@@ -21,6 +21,7 @@
 #include "state/SecretWipe.h"
 #include "storage/QuillmarkFileAccessU.h"
 #include "storage/ReplacingWrites.h"
+#include "tests/state/AccountVersions.h"
 #include "tests/support/Files.h"
 #include "tests/support/Records.h"
 #include "tests/support/Secrets.h"
@@ -29,18 +30,6 @@ namespace {
 
 const std::string kToday = QDate::currentDate().toString(Qt::ISODate).toStdString();
 const char* const kSafeFile = "QMKAAAAA.DAT";
-
-// An account whose password stands for its contents.
-SAFEINFO Acc(const std::string& name, const std::string& password) {
-  return {name, "ann", password, "", 16, 12, 2026, ""};
-}
-
-// "name/password" for each account, in order (the passwords here are mere versions).
-std::vector<std::string> Shown(const SAFEINFOARRAY& accounts) {
-  std::vector<std::string> shown;
-  for (const SAFEINFO& a : accounts) shown.push_back(a.Account + "/" + a.Password);
-  return shown;
-}
 
 std::vector<std::string> ShownSafes(const QUILLMARKSARRAY& safes) {
   std::vector<std::string> shown;

@@ -3,8 +3,12 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
+#include <QPushButton>
+#include <QToolButton>
 #include <QWidget>
+#include <QtTest/QTest>
 
 #include "app/QuillmarkU.h"
 #include "dialogs/AccountDialog.h"
@@ -13,6 +17,7 @@
 #include "report/ReportWindow.h"
 #include "state/SafeStore.h"
 #include "tests/support/Files.h"
+#include "widgets/StringGrid.h"
 
 void TAppTest::SetUp() {
   ASSERT_TRUE(folder_.isValid());
@@ -60,6 +65,16 @@ void TAppTest::StartAndShow() {
   StartProgram();
   frmSafes->show();
   QCoreApplication::processEvents();
+}
+
+void TAppTest::OpenSafeAt(int row, const QString& password) {
+  frmSafes->strgrdSafes->SetRow(row);
+  WhenShown(frmPasswordVerify, [password] {
+    frmPasswordVerify->edtSafePassword->setText(password);
+    QTest::mouseClick(frmPasswordVerify->btnVerify, Qt::LeftButton);
+  });
+  QTest::mouseClick(frmSafes->btnOpenSafe, Qt::LeftButton);
+  ASSERT_TRUE(OpenedSafe().has_value());
 }
 
 void TAppTest::WhenShown(QWidget* dialog, std::function<void()> action) {

@@ -39,6 +39,9 @@ class TAppTest : public testing::Test {
   void StartProgram();
   // Creates and shows them, as the program does before its message loop.
   void StartAndShow();
+  // Opens the safe on that row of the safe grid, its password typed in the password
+  // dialog; fails the test when it does not open.
+  void OpenSafeAt(int row, const QString& password);
 
   // Runs action once, as soon as dialog is shown (modal dialogs block the
   // caller). A dialog still open after the action is closed, and noted.

@@ -1,0 +1,166 @@
+// Following the data folder while the window is open: a version of the directory or of
+// the opened safe's file that another machine's sync tool (or another program) put there
+// is taken in, merged with what the window holds, and shown with the selection kept.
+// Nothing is re-read while a dialog, a message or a slide is under way: a dialog's own
+// write merges what came meanwhile, and the check runs again once it is over.
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+
+#include "app/MainWindow.h"
+#include "app/Slides.h"
+#include "app/StatusLine.h"
+#include "desktop/FolderWatcher.h"
+#include "platform/AnsiText.h"
+#include "state/SafeStore.h"
+#include "widgets/MessageBoxes.h"
+#include "widgets/StringGrid.h"
+
+namespace {
+
+std::string NameOf(const QString& fileName) {
+  return QFile::encodeName(fileName).toStdString();
+}
+
+bool IsDirectoryFileName(const std::string& name) {
+  return QString::fromStdString(name).compare(QLatin1String(SafesFileName), Qt::CaseInsensitive) ==
+         0;
+}
+
+// The files the window follows: the directory and the safes' files it names.
+bool IsFollowedFile(const QString& fileName) {
+  const std::string name = NameOf(fileName);
+  if (IsDirectoryFileName(name)) return true;
+  for (const SAFEENTRY& safe : SafeList) {
+    if (TrimText(safe.FileName) == name) return true;
+  }
+  return false;
+}
+
+// An account as the list shows it, name and user id, and which of the accounts with both
+// the same it is: what stays the same when another version of the list is taken in.
+struct TAccountMark {
+  std::string account;
+  std::string userId;
+  int occurrence = 0;
+};
+
+bool SameAccount(const SAFEINFO& a, const TAccountMark& mark) {
+  return a.Account == mark.account && a.UserId == mark.userId;
+}
+
+std::optional<TAccountMark> MarkOf(std::optional<std::size_t> entry) {
+  if (!entry || *entry >= AccountList.size()) return std::nullopt;
+  const SAFEINFO& chosen = AccountList[*entry];
+  TAccountMark mark{chosen.Account, chosen.UserId, 0};
+  for (std::size_t i = 0; i < *entry; ++i) {
+    if (SameAccount(AccountList[i], mark)) ++mark.occurrence;
+  }
+  return mark;
+}
+
+std::optional<std::size_t> EntryOf(const std::optional<TAccountMark>& mark) {
+  if (!mark) return std::nullopt;
+  int occurrence = 0;
+  for (std::size_t i = 0; i < AccountList.size(); ++i) {
+    if (SameAccount(AccountList[i], *mark) && occurrence++ == mark->occurrence) return i;
+  }
+  return std::nullopt;
+}
+
+std::optional<std::size_t> SafeEntryOf(const std::string& fileName) {
+  for (std::size_t i = 0; i < SafeList.size(); ++i) {
+    if (TrimText(SafeList[i].FileName) == fileName) return i;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+void TfrmSafes::StartFollowingDisk() {
+  // The data folder is the current directory.
+  diskWatcher_ =
+      new TFolderWatcher(QDir::currentPath(), IsFollowedFile, TFolderWatcher::kQuietMs, this);
+  connect(diskWatcher_, &TFolderWatcher::Changed, this, &TfrmSafes::DiskFileChanged);
+}
+
+void TfrmSafes::DiskFileChanged(const QString& fileName) {
+  const std::string name = NameOf(fileName);
+  if (IsDirectoryFileName(name)) {
+    followSafes_ = true;
+  } else if (OpenedSafe() && name == OpenedSafeFileName()) {
+    followAccounts_ = true;
+  }
+  FollowDisk();
+}
+
+bool TfrmSafes::MayFollowDiskNow() const {
+  return QApplication::activeModalWidget() == nullptr && !SlideRunning();
+}
+
+void TfrmSafes::FollowDisk() {
+  if (!followSafes_ && !followAccounts_) return;
+  if (!MayFollowDiskNow()) return;
+  if (followAccounts_) {
+    followAccounts_ = false;
+    if (OpenedSafe()) TakeInOpenedSafe();
+  }
+  // The directory waits while a safe is open: it is not shown then.
+  if (followSafes_ && !OpenedSafe()) {
+    followSafes_ = false;
+    TakeInDirectory();
+  }
+}
+
+void TfrmSafes::TakeInOpenedSafe() {
+  const std::string name = OpenedSafeFileName();
+  // A file found unreadable is told once and left alone from then on.
+  if (name.empty() || IsSafeFileProtected(name)) return;
+  const auto selected = MarkOf(SelectedAccountEntry());
+  const TFollowResult followed = FollowAccounts(name, chkbxSorted->isChecked());
+  if (!TookIn(followed)) return;
+  // Listed again through the search as it stands; the focus stays where the user has it.
+  FindAccounts();
+  ListAccountRows();
+  if (const auto entry = EntryOf(selected)) SelectAccountEntry(*entry);
+  strgrdOpenedSafeClick();
+  TellFollowed(followed);
+  emit DiskVersionTaken(QFile::decodeName(QByteArray::fromStdString(name)));
+}
+
+void TfrmSafes::TakeInDirectory() {
+  if (IsSafesFileProtected()) return;
+  const auto selected = SelectedSafeIndex();
+  const std::string selectedFile = selected ? TrimText(SafeList[*selected].FileName) : "";
+  const TFollowResult followed = FollowSafeList();
+  if (!TookIn(followed)) return;
+  ShowSafeInfo();
+  if (const auto entry = SafeEntryOf(selectedFile)) {
+    if (const auto row = safeRows_.RowOf(*entry)) strgrdSafes->SetRow(*row);
+  }
+  TellFollowed(followed);
+  emit DiskVersionTaken(QLatin1String(SafesFileName));
+}
+
+bool TfrmSafes::TookIn(const TFollowResult& followed) const {
+  switch (followed.outcome) {
+    case TFollowOutcome::Same:
+      return false;
+    case TFollowOutcome::Unreadable:
+      ShowErrorBox(AnsiToQString(followed.notice) +
+                   QStringLiteral("\n\nWhat was read of it before is still shown."));
+      return false;
+    case TFollowOutcome::Taken:
+      break;
+  }
+  return true;
+}
+
+void TfrmSafes::TellFollowed(const TFollowResult& followed) {
+  // What the window held that the disk did not was written with the merge: a write that
+  // failed is told as any other.
+  if (followed.written && !Stored(*followed.written)) return;
+  if (!followed.notice.empty()) lblStatus->Show(AnsiToQString(followed.notice));
+}
