@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -125,6 +126,12 @@ class TfrmSafes : public QWidget, public TComponent, public TSelectionSource {
   // tests may too.
   void Poll();
 
+  // For each conflict copy that a file-sync tool left in the data folder, says whose it
+  // is and offers to merge it now (state/ConflictMerge.h); a copy declined is not offered
+  // again in this run. Called once the window shows at start, and whenever one may have
+  // appeared.
+  void OfferConflictCopies();
+
  signals:
   // Another version of that data file was taken in from the disk and is shown.
   void DiskVersionTaken(const QString& fileName);
@@ -168,9 +175,9 @@ class TfrmSafes : public QWidget, public TComponent, public TSelectionSource {
   // Tells a write that failed (in the information box when its file could not even be
   // opened); true when it was written.
   bool Stored(const TWriteResult& result) const;
-  // The same for a list's write, which also tells in an information box what it found
-  // on disk (a version from elsewhere merged in).
-  bool Stored(const TStoreResult& result) const;
+  // The same for a list's write, which also shows the list as written and tells in an
+  // information box what it found on disk (a version from elsewhere merged in).
+  bool Stored(const TStoreResult& result);
   bool RefuseWhenSafesFileProtected() const;
   // Reads a safe into AccountList; a failure is told when tellFailure is set.
   void ReadOpenedSafe(const std::string& fileName, bool tellFailure = true);
@@ -236,6 +243,8 @@ class TfrmSafes : public QWidget, public TComponent, public TSelectionSource {
   TFolderWatcher* diskWatcher_ = nullptr;
   bool followSafes_ = false;
   bool followAccounts_ = false;
+  // The conflict copies the user chose not to merge in this run, by name.
+  std::set<QString> declinedCopies_;
 };
 
 // The maker's web and mail addresses shown in the window.

@@ -51,9 +51,13 @@ bool TfrmSafes::Stored(const TWriteResult& result) const {
   return false;
 }
 
-bool TfrmSafes::Stored(const TStoreResult& result) const {
+bool TfrmSafes::Stored(const TStoreResult& result) {
   const bool written = Stored(static_cast<const TWriteResult&>(result));
-  if (!result.notice.empty()) ShowInformationBox(AnsiToQString(result.notice));
+  if (!result.notice.empty()) {
+    // The merge is on show before it is told of.
+    RedrawFromState();
+    ShowInformationBox(AnsiToQString(result.notice));
+  }
   return written;
 }
 

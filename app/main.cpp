@@ -1,6 +1,7 @@
 // Quillmark: start-up, the five windows, the message loop.
 
 #include <QDir>
+#include <QTimer>
 #include <memory>
 
 #include "app/MainWindow.h"
@@ -48,6 +49,8 @@ int main(int argc, char** argv) {
   const TShowRequests showRequests(QDir::currentPath(), [] { BringWindowToFront(frmSafes); });
 
   frmSafes->show();
+  // Once the window is there, conflict copies left by a file-sync tool are offered.
+  QTimer::singleShot(0, frmSafes, &TfrmSafes::OfferConflictCopies);
   const int result = application.exec();
 
   mainWindow.reset();

@@ -4,6 +4,7 @@
 #include "cli/CheckCommand.h"
 
 #include <QDir>
+#include <QFile>
 #include <QRegularExpression>
 #include <iostream>
 #include <set>
@@ -12,6 +13,8 @@
 #include "cli/TerminalText.h"
 #include "state/ApplicationState.h"
 #include "state/Backups.h"
+#include "state/ConflictCopies.h"
+#include "state/ConflictMerge.h"
 #include "state/Rekey.h"
 #include "state/SecretWipe.h"
 #include "state/StoredText.h"
@@ -153,6 +156,51 @@ void CheckFolder(TCheckReport& report, const std::set<std::string>* listed, bool
   }
 }
 
+// Whose version a conflict copy is: " of QMKSAFES.DAT (the directory of safes)", " of
+// QMKAAAAA.DAT (safe NAME)".
+std::string CopyOf(const TConflictCopy& copy, const QUILLMARKSARRAY& safes) {
+  const std::string data = ShownUnicodeText(copy.dataFileName);
+  if (IsDirectoryCopy(copy)) return " of " + data + " (the directory of safes)";
+  for (const SAFEENTRY& safe : safes) {
+    if (TrimText(safe.FileName) == QFile::encodeName(copy.dataFileName).toStdString()) {
+      return " of " + data + " (safe " + ShownText(TrimText(safe.SafeName)) + ")";
+    }
+  }
+  return " of " + data + ", which no safe lists";
+}
+
+// The conflict copies that file-sync tools left: each holds a version of a data file that
+// stays out of view until it is merged, so each is a problem.
+void CheckConflictCopies(TCheckReport& report, const QString& folder,
+                         const QUILLMARKSARRAY& safes) {
+  for (const TConflictCopy& copy : FindConflictCopies(folder)) {
+    const std::string fileName = QFile::encodeName(copy.copyName).toStdString();
+    const std::string what = ShownUnicodeText(copy.copyName) + ": a conflict copy" +
+                             CopyOf(copy, safes) + " left by " + copy.tool.toStdString();
+    std::size_t count = 0;
+    TReadResult read;
+    if (IsDirectoryCopy(copy)) {
+      QUILLMARKSARRAY copied;
+      read = ReadSafesFileResult(fileName, copied);
+      count = copied.size();
+      WipeSafes(copied);
+    } else {
+      SAFEINFOARRAY copied;
+      read = ReadSafeFileResult(fileName, copied, false);
+      count = copied.size();
+      WipeAccounts(copied);
+    }
+    if (read.LostSomething()) {
+      if (read.otherPassphrase) report.OtherPassphrase();
+      report.Problem(what + ", which cannot be read (" + read.message +
+                     "); 'quillmark-cli merge' leaves it alone");
+    } else {
+      report.Problem(what + ", " + Counted(count, IsDirectoryCopy(copy) ? "safe" : "account") +
+                     "; 'quillmark-cli merge' merges it into its file");
+    }
+  }
+}
+
 int RunCheck(TCliContext& context, const TArguments&) {
   TCheckReport report;
   const bool rekeyUnderWay = RekeyUnfinished(context.dataFolder);
@@ -168,6 +216,7 @@ int RunCheck(TCliContext& context, const TArguments&) {
     listed.insert(TrimText(safe.FileName));
     CheckSafeFile(report, safe);
   }
+  CheckConflictCopies(report, context.dataFolder, safes);
   WipeSafes(safes);
   // Which files the directory lists is known only when it could be read.
   CheckFolder(report, directory.outcome == TReadOutcome::Unreadable ? nullptr : &listed,
@@ -184,7 +233,9 @@ TCommand CheckCommand() {
           "Reads the directory, every safe's file and every backup under the container "
           "passphrase (no safe password is asked) and reports each file that cannot be read, "
           "each damaged line, each safe file that no safe lists, each temporary file left "
-          "behind and a change of the container passphrase (rekey) that did not finish; it "
+          "behind, each conflict copy that a file-sync tool left (with the file it is a "
+          "version of; 'merge' merges it) and a change of the container passphrase (rekey) that "
+          "did not finish; it "
           "names each safe that has no file yet and each backup that a rekey marked as kept "
           "under an old passphrase, which are no problems. Prints names and counts only. Exit "
           "status 1 when it found a problem.",

@@ -10,6 +10,7 @@
 #include "cli/GenerateCommand.h"
 #include "cli/ImportCommand.h"
 #include "cli/ListCommand.h"
+#include "cli/MergeCommand.h"
 #include "cli/RekeyCommand.h"
 #include "cli/RemoveCommand.h"
 #include "cli/RestoreCommand.h"
@@ -18,9 +19,10 @@
 
 const std::vector<TCommand>& CommandTable() {
   static const std::vector<TCommand> table = {
-      ListCommand(),   ShowCommand(),  SearchCommand(),  ClipCommand(),     CreateCommand(),
-      AddCommand(),    EditCommand(),  RemoveCommand(),  GenerateCommand(), ExportCommand(),
-      ImportCommand(), CheckCommand(), BackupsCommand(), RestoreCommand(),  RekeyCommand(),
+      ListCommand(),     ShowCommand(),    SearchCommand(), ClipCommand(),
+      CreateCommand(),   AddCommand(),     EditCommand(),   RemoveCommand(),
+      GenerateCommand(), ExportCommand(),  ImportCommand(), CheckCommand(),
+      BackupsCommand(),  RestoreCommand(), MergeCommand(),  RekeyCommand(),
   };
   return table;
 }

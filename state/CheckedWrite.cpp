@@ -28,6 +28,7 @@ void Add(TMergeOutcome& total, const TMergeOutcome& more) {
   total.changed += more.changed;
   total.kept += more.kept;
   total.renamed.insert(total.renamed.end(), more.renamed.begin(), more.renamed.end());
+  total.olderRenamed = total.olderRenamed || more.olderRenamed;
 }
 
 template <typename List>

@@ -70,6 +70,14 @@ TReadResult TDataFolder::ReadAccounts(const std::string& fileName, SAFEINFOARRAY
   return result;
 }
 
+TReadResult TDataFolder::ReadSafesCopy(const QString& copyName, QUILLMARKSARRAY& safes) const {
+  return ReadSafesFileResult(PathOf(QFile::encodeName(copyName).toStdString()), safes);
+}
+
+TReadResult TDataFolder::ReadAccountsCopy(const QString& copyName, SAFEINFOARRAY& accounts) const {
+  return ReadSafeFileResult(PathOf(QFile::encodeName(copyName).toStdString()), accounts, false);
+}
+
 void TDataFolder::ForgetReads() {
   protection_.Clear();
   seenSafes_.reset();

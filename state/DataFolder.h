@@ -85,6 +85,10 @@ class TDataFolder {
   // safe's file may have is not read: Unreadable, with the reason.
   TReadResult ReadAccounts(const std::string& fileName, SAFEINFOARRAY& accounts, bool sort,
                            TUnreadableFound found = TUnreadableFound::AtRead);
+  // A file-sync tool's conflict copy (state/ConflictCopies.h), by its name in the folder,
+  // read as the data file it is a version of; nothing of it is remembered.
+  TReadResult ReadSafesCopy(const QString& copyName, QUILLMARKSARRAY& safes) const;
+  TReadResult ReadAccountsCopy(const QString& copyName, SAFEINFOARRAY& accounts) const;
   const TProtection& Protection() const { return protection_; }
   // Forgets what the reads found and every version seen: the program's run that made
   // them is over.

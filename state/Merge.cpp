@@ -68,6 +68,7 @@ class TMergeRun {
  public:
   TMergeRun(const List* base, const List& ours, const List& theirs, std::string day)
       : base_(base), ours_(ours), theirs_(theirs), day_(std::move(day)) {
+    merged_.outcome.olderRenamed = base_ == nullptr;
     oursIds_ = Occurrences<Kind>(ours);
     theirsIds_ = Occurrences<Kind>(theirs);
     oursIndex_ = IndexOf<Kind, List>(oursIds_);
@@ -199,6 +200,12 @@ TMerged<QUILLMARKSARRAY> MergeSafesWithoutBase(const QUILLMARKSARRAY& ours,
 
 std::string DescribeMerge(const std::string& fileName, const TMergeOutcome& outcome,
                           const std::string& noun) {
+  const std::string what = DescribeMergeOutcome(outcome, noun);
+  if (what.empty()) return {};
+  return fileName + " had changed on disk: " + what + ".";
+}
+
+std::string DescribeMergeOutcome(const TMergeOutcome& outcome, const std::string& noun) {
   std::vector<std::string> parts;
   const auto wasOrWere = [](int count) { return count == 1 ? "was" : "were"; };
   if (outcome.added)
@@ -215,17 +222,16 @@ std::string DescribeMerge(const std::string& fileName, const TMergeOutcome& outc
                     wasOrWere(outcome.kept) + " kept");
   if (!outcome.renamed.empty()) {
     const int count = static_cast<int>(outcome.renamed.size());
-    std::string part =
-        Counted(count, noun, "changed on both sides ") + wasOrWere(count) + " kept twice, ours as";
+    std::string part = Counted(count, noun, "changed on both sides ") + wasOrWere(count) +
+                       " kept twice, " + (outcome.olderRenamed ? "one as" : "ours as");
     for (std::size_t i = 0; i < outcome.renamed.size(); ++i)
       part += (i ? ", \"" : " \"") + outcome.renamed[i] + "\"";
     parts.push_back(part);
   }
-  if (parts.empty()) return {};
-  std::string sentence = fileName + " had changed on disk: ";
+  std::string text;
   for (std::size_t i = 0; i < parts.size(); ++i) {
-    if (i) sentence += i + 1 == parts.size() ? " and " : ", ";
-    sentence += parts[i];
+    if (i) text += i + 1 == parts.size() ? " and " : ", ";
+    text += parts[i];
   }
-  return sentence + ".";
+  return text;
 }

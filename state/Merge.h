@@ -27,6 +27,9 @@ struct TMergeOutcome {
   int changed = 0;  // changed elsewhere only, taken
   int kept = 0;     // removed on one side but changed on the other: kept as changed
   std::vector<std::string> renamed;  // the names our side of each conflict was given
+  // Merged without a base: renamed holds the names the older side of each was given,
+  // ours or theirs.
+  bool olderRenamed = false;
 
   // Whether the merge holds anything that the list in memory did not.
   bool TookSomething() const { return added + removed + changed + kept != 0 || !renamed.empty(); }
@@ -69,3 +72,5 @@ std::string ConflictName(const std::string& name, const std::string& day, std::s
 // was kept." noun is the record's name ("account", "safe"); empty when nothing came in.
 std::string DescribeMerge(const std::string& fileName, const TMergeOutcome& outcome,
                           const std::string& noun);
+// What came in, without the file: "1 account added elsewhere was kept"; empty when nothing.
+std::string DescribeMergeOutcome(const TMergeOutcome& outcome, const std::string& noun);

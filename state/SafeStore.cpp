@@ -79,17 +79,27 @@ TFollowResult FollowAccounts(const std::string& fileName, bool sort) {
 }
 
 TStoreResult StoreSafeList() {
-  if (ListsFolder() == nullptr) return kNoDataFolder;
+  if (ListsFolder() == nullptr) return TStoreResult(kNoDataFolder);
   return Taken(ListsFolder()->WriteSafes(SafeList), SafeList);
 }
 
 TStoreResult StoreAccounts(const std::string& fileName) {
-  if (ListsFolder() == nullptr) return kNoDataFolder;
+  if (ListsFolder() == nullptr) return TStoreResult(kNoDataFolder);
   return Taken(ListsFolder()->WriteAccounts(fileName, AccountList), AccountList);
 }
 
 void ForgetStoredAccounts(const std::string& fileName) {
   if (ListsFolder() != nullptr) ListsFolder()->ForgetAccounts(fileName);
+}
+
+std::vector<TConflictCopy> ListsConflictCopies() {
+  if (ListsFolder() == nullptr) return {};
+  return FindConflictCopies(ListsFolder()->Folder());
+}
+
+TConflictMerge MergeListsConflictCopy(const TConflictCopy& copy) {
+  if (ListsFolder() == nullptr) return {false, kNoDataFolder.message};
+  return MergeConflictCopy(*ListsFolder(), copy);
 }
 
 TWriteResult RemoveUnusedSafeFile(const std::string& fileName) {

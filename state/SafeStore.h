@@ -7,7 +7,10 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "state/ConflictCopies.h"
+#include "state/ConflictMerge.h"
 #include "state/DiskFollow.h"
 #include "state/Protection.h"
 #include "storage/FileResults.h"
@@ -38,7 +41,7 @@ TFollowResult FollowAccounts(const std::string& fileName, bool sort);
 // A list's write: how it went, and what the window tells of the file on disk.
 struct TStoreResult : TWriteResult {
   TStoreResult() = default;
-  TStoreResult(const TWriteResult& result) : TWriteResult(result) {}  // NOLINT: a plain result
+  explicit TStoreResult(const TWriteResult& result) : TWriteResult(result) {}
   // The list in memory was replaced by its merge with the version found on disk.
   bool listReplaced = false;
   // One sentence for the user on what the write found on disk; empty when none.
@@ -53,6 +56,11 @@ TStoreResult StoreSafeList();
 TStoreResult StoreAccounts(const std::string& fileName);
 // Forgets what was seen of the safe file fileName (its safe was closed).
 void ForgetStoredAccounts(const std::string& fileName);
+
+// The conflict copies that file-sync tools left in the lists' data folder, and one merged
+// into its file through it (see MergeConflictCopy); the lists are not read again.
+std::vector<TConflictCopy> ListsConflictCopies();
+TConflictMerge MergeListsConflictCopy(const TConflictCopy& copy);
 // Deletes a destroyed safe's file, unless another safe of SafeList still names it or
 // its name is none that a safe's file may have.
 TWriteResult RemoveUnusedSafeFile(const std::string& fileName);

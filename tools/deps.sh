@@ -13,7 +13,7 @@ test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev libssl-dev
   poppler-utils valgrind clang libclang-rt-14-dev
   xvfb xauth xdotool x11-utils imagemagick appstream dpkg-dev file openbox desktop-file-utils
-  xclip dbus
+  xclip dbus syncthing
   dbus-daemon gnome-keyring libsecret-tools lintian
   at-spi2-core python3-pyatspi
 )

@@ -282,7 +282,7 @@ TEST_F(TChangedOnDiskTest, AFileMadeElsewhereBeforeTheFirstWriteIsMergedWithoutA
     ASSERT_TRUE(written.ok) << written.message;
     EXPECT_EQ(written.notice,
               "QMKAAAAA.DAT had changed on disk: 1 account added elsewhere was kept and 1 "
-              "account changed on both sides was kept twice, ours as \"Mail (conflict " +
+              "account changed on both sides was kept twice, one as \"Mail (conflict " +
                   kToday + ")\".");
     EXPECT_SECRET_EQ(Shown(OnDisk()), (std::vector<std::string>{
                                           "Bank/1", "Mail/2", "Mail (conflict " + kToday + ")/1"}));

@@ -1,0 +1,59 @@
+// The window's offer to merge the conflict copies that a file-sync tool left beside the
+// data files.
+
+#include <QFrame>
+
+#include "app/MainWindow.h"
+#include "platform/AnsiText.h"
+#include "state/ConflictMerge.h"
+#include "widgets/MessageBoxes.h"
+
+namespace {
+
+// "safe "Bank"", "the list of safes", or the file's name when no safe lists it.
+QString WhoseCopy(const TConflictCopy& copy) {
+  if (IsDirectoryCopy(copy)) return QStringLiteral("the list of safes");
+  for (const SAFEENTRY& safe : SafeList) {
+    if (AnsiToQString(TrimText(safe.FileName)) == copy.dataFileName) {
+      return QStringLiteral("safe \"%1\"").arg(AnsiToQString(TrimText(safe.SafeName)));
+    }
+  }
+  return copy.dataFileName + QStringLiteral(", which no safe lists");
+}
+
+QString OfferText(const TConflictCopy& copy) {
+  const bool directory = IsDirectoryCopy(copy);
+  return QStringLiteral(
+             "%1 left a conflict copy of %2: %3. It holds the other version, kept when two "
+             "machines changed it at the same time.\n\nMerge it in now? Every %4 of both "
+             "versions is kept, one that both hold with other contents twice; the copy then "
+             "goes to the backups.")
+      .arg(copy.tool, WhoseCopy(copy), copy.copyName,
+           directory ? QStringLiteral("safe") : QStringLiteral("account"));
+}
+
+}  // namespace
+
+void TfrmSafes::OfferConflictCopies() {
+  for (const TConflictCopy& copy : ListsConflictCopies()) {
+    if (declinedCopies_.count(copy.copyName) != 0) continue;
+    if (!ConfirmBox(OfferText(copy))) {
+      declinedCopies_.insert(copy.copyName);
+      continue;
+    }
+    const TConflictMerge merge = MergeListsConflictCopy(copy);
+    if (merge.merged) {
+      ShowInformationBox(AnsiToQString(merge.message));
+    } else {
+      ShowErrorBox(AnsiToQString(merge.message));
+    }
+    // What is shown comes from the files as they are now.
+    if (IsDirectoryCopy(copy)) {
+      LoadSafeList();
+      ShowSafeInfo();
+    } else if (AnsiToQString(OpenedSafeFileName()) == copy.dataFileName) {
+      ReadOpenedSafe(OpenedSafeFileName());
+      ShowOpenedSafeInfo();
+    }
+  }
+}
