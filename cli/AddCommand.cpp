@@ -55,11 +55,14 @@ int RunAdd(TCliContext& context, const TArguments& arguments) {
 
   const std::string earlier = PlacesNamed(accounts.List(), QStringToAnsi(*given.Account));
   StoreGiven(given, QDate::currentDate(), accounts.List().emplace_back());
-  const TWriteResult written = folder->WriteAccounts(safe.FileName.str(), accounts.List());
+  const TAccountsWrite written = folder->WriteAccounts(safe.FileName.str(), accounts.List());
   if (!written.ok) throw Failure(written.message + " Nothing was added.");
+  TellMergeNotice(written.notice);
   const std::string shownSafe = ShownText(TrimText(safe.SafeName));
+  // A merge keeps the new account last, after what came from elsewhere.
+  const std::size_t stored = written.merged ? written.merged->size() : accounts.List().size();
   std::cerr << "Added account " << shownAccount << " to safe " << shownSafe << " as "
-            << AccountPlace(accounts.List().size() - 1) << ".\n";
+            << AccountPlace(stored - 1) << ".\n";
   if (!earlier.empty()) {
     std::cerr << "The safe holds other accounts of that name too:" << earlier
               << "; name each by its place.\n";

@@ -106,8 +106,9 @@ int RunCreate(TCliContext& context, const TArguments& arguments) {
 
     const std::string fileName = NewSafeFileName(safes);
     StoreSafeFields(typed.fields, fileName, QDate::currentDate(), safes.emplace_back());
-    const TWriteResult written = folder->WriteSafes(safes);
+    const TSafesWrite written = folder->WriteSafes(safes);
     if (!written.ok) throw Failure(written.message + " No safe was created.");
+    TellMergeNotice(written.notice);
     std::cerr << "Created safe " << shownName << " (file " << fileName << ").\n";
   } catch (...) {
     WipeSafes(safes);

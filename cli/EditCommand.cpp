@@ -58,8 +58,9 @@ int RunEdit(TCliContext& context, const TArguments& arguments) {
   if (given.Password) RefuseBadTexts(given, FieldName);
 
   StoreGiven(given, QDate::currentDate(), account);
-  const TWriteResult written = folder->WriteAccounts(safe.FileName.str(), accounts.List());
+  const TAccountsWrite written = folder->WriteAccounts(safe.FileName.str(), accounts.List());
   if (!written.ok) throw Failure(written.message + " Nothing was changed.");
+  TellMergeNotice(written.notice);
   std::cerr << "Changed account " << AccountPlace(index) << " " << shownAccount;
   if (given.Account) std::cerr << ", now " << ShownText(TrimText(account.Account));
   std::cerr << ", of safe " << ShownText(TrimText(safe.SafeName)) << ".\n";

@@ -194,7 +194,7 @@ void WriteTargets(TDataFolder& folder, const std::vector<TTarget>& targets,
                                            ? " Nothing was imported."
                                            : " Only these safes took their rows:" + done + "."));
     }
-    if (!written.notice.empty()) std::cerr << ShownText(written.notice) << "\n";
+    TellMergeNotice(written.notice);
     done += " " + ShownSafe(*targets[i].safe);
   }
 }

@@ -51,9 +51,10 @@ int RunRemove(TCliContext& context, const TArguments& arguments) {
   SAFEINFOARRAY removed;
   removed.push_back(std::move(accounts.List()[index]));
   accounts.List().erase(accounts.List().begin() + static_cast<std::ptrdiff_t>(index));
-  const TWriteResult written = folder->WriteAccounts(safe.FileName.str(), accounts.List());
+  const TAccountsWrite written = folder->WriteAccounts(safe.FileName.str(), accounts.List());
   WipeAccounts(removed);
   if (!written.ok) throw Failure(written.message + " Nothing was removed.");
+  TellMergeNotice(written.notice);
   std::cerr << "Removed account " << described << " from safe " << shownSafe << ".\n";
   return kExitSuccess;
 }

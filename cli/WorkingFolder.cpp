@@ -2,9 +2,11 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <iostream>
 
 #include "cli/CommandTypes.h"
 #include "cli/GuiSettings.h"
+#include "cli/TerminalText.h"
 
 QString ChosenDataFolder(const std::optional<std::string>& fromCommandLine) {
   QString folder;
@@ -35,4 +37,8 @@ std::unique_ptr<TDataFolder> ClaimForWriting(const TCliContext& context, TUnfini
   } catch (const EDataFolderClaim& refused) {
     throw Failure(refused.what());
   }
+}
+
+void TellMergeNotice(const std::string& notice) {
+  if (!notice.empty()) std::cerr << ShownText(notice) << "\n";
 }

@@ -23,3 +23,6 @@ void EnterDataFolder(const QString& folder);
 // of the container passphrase is unfinished there.
 std::unique_ptr<TDataFolder> ClaimForWriting(const TCliContext& context,
                                              TUnfinishedRekey rekey = TUnfinishedRekey::Refuse);
+// Tells on standard error, in one line, what a write found on disk and merged in (the
+// notice of a TListWrite); nothing when it is empty.
+void TellMergeNotice(const std::string& notice);
