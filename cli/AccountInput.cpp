@@ -186,3 +186,21 @@ void StoreGiven(const TGivenAccount& given, const QDate& today, SAFEINFO& accoun
   account.Month = today.month();
   account.Year = today.year();
 }
+
+TAccountFieldNamer AccountOptionNames(const std::string& accountName) {
+  return [accountName](TAccountField field) -> std::string {
+    switch (field) {
+      case TAccountField::Account:
+        return accountName;
+      case TAccountField::UserId:
+        return "--user-id";
+      case TAccountField::Password:
+        return "The password";
+      case TAccountField::URL:
+        return "--url";
+      case TAccountField::Remarks:
+        return "--remarks";
+    }
+    return {};
+  };
+}

@@ -38,6 +38,10 @@ void CheckPasswordOptions(const TArguments& arguments);
 TGivenAccount GivenTexts(const TArguments& arguments, const std::optional<std::string>& accountUtf8,
                          const std::string& accountField);
 
+// How add and edit name the fields in their messages: the account's name as accountName
+// ("ACCOUNT", "--rename"), the others by their options.
+TAccountFieldNamer AccountOptionNames(const std::string& accountName);
+
 // Fails, naming each field and why, when a text given breaks an account rule or is longer
 // than the account dialog's field takes: "Nothing was written."
 void RefuseBadTexts(const TGivenAccount& given, const TAccountFieldNamer& fieldName);

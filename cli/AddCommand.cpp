@@ -15,21 +15,7 @@
 
 namespace {
 
-std::string FieldName(TAccountField field) {
-  switch (field) {
-    case TAccountField::Account:
-      return "ACCOUNT";
-    case TAccountField::UserId:
-      return "--user-id";
-    case TAccountField::Password:
-      return "The password";
-    case TAccountField::URL:
-      return "--url";
-    case TAccountField::Remarks:
-      return "--remarks";
-  }
-  return {};
-}
+const TAccountFieldNamer FieldName = AccountOptionNames("ACCOUNT");
 
 // The places of the accounts that already bear the name, for a note.
 std::string PlacesNamed(const SAFEINFOARRAY& accounts, const std::string& nameAnsi) {
@@ -44,18 +30,16 @@ int RunAdd(TCliContext& context, const TArguments& arguments) {
   TGivenAccount given =
       GivenTexts(arguments, arguments.positional[1], FieldName(TAccountField::Account));
   RefuseBadTexts(given, FieldName);
-  const TDirectory directory;
-  const SAFEENTRY& safe = directory.Named(arguments.positional[0]);
-  const std::unique_ptr<TDataFolder> folder = ClaimForWriting(context);
-  UnlockSafe(safe);
-  TAccounts accounts(safe, false, *folder);
+  TSafeForWriting opened(context, arguments.positional[0]);
+  const SAFEENTRY& safe = opened.Safe();
+  TAccounts& accounts = opened.Accounts();
   const std::string shownAccount = ShownText(TrimText(QStringToAnsi(*given.Account)));
   given.Password = NewAccountPassword(arguments, shownAccount, true);
   RefuseBadTexts(given, FieldName);
 
   const std::string earlier = PlacesNamed(accounts.List(), QStringToAnsi(*given.Account));
   StoreGiven(given, QDate::currentDate(), accounts.List().emplace_back());
-  const TAccountsWrite written = folder->WriteAccounts(safe.FileName.str(), accounts.List());
+  const TAccountsWrite written = opened.WriteAccounts();
   if (!written.ok) throw Failure(written.message + " Nothing was added.");
   TellMergeNotice(written.notice);
   const std::string shownSafe = ShownText(TrimText(safe.SafeName));

@@ -16,21 +16,7 @@ namespace {
 constexpr const char* kChanges[] = {"rename",  "user-id",         "url",
                                     "remarks", "password-prompt", "generate"};
 
-std::string FieldName(TAccountField field) {
-  switch (field) {
-    case TAccountField::Account:
-      return "--rename";
-    case TAccountField::UserId:
-      return "--user-id";
-    case TAccountField::Password:
-      return "The password";
-    case TAccountField::URL:
-      return "--url";
-    case TAccountField::Remarks:
-      return "--remarks";
-  }
-  return {};
-}
+const TAccountFieldNamer FieldName = AccountOptionNames("--rename");
 
 void CheckEditArguments(const TArguments& arguments) {
   CheckPasswordOptions(arguments);
@@ -46,11 +32,9 @@ int RunEdit(TCliContext& context, const TArguments& arguments) {
   TGivenAccount given =
       GivenTexts(arguments, arguments.Value("rename"), FieldName(TAccountField::Account));
   RefuseBadTexts(given, FieldName);
-  const TDirectory directory;
-  const SAFEENTRY& safe = directory.Named(arguments.positional[0]);
-  const std::unique_ptr<TDataFolder> folder = ClaimForWriting(context);
-  UnlockSafe(safe);
-  TAccounts accounts(safe, false, *folder);
+  TSafeForWriting opened(context, arguments.positional[0]);
+  const SAFEENTRY& safe = opened.Safe();
+  TAccounts& accounts = opened.Accounts();
   const std::size_t index = accounts.IndexNamed(arguments);
   SAFEINFO& account = accounts.List()[index];
   const std::string shownAccount = ShownText(TrimText(account.Account));
@@ -58,7 +42,7 @@ int RunEdit(TCliContext& context, const TArguments& arguments) {
   if (given.Password) RefuseBadTexts(given, FieldName);
 
   StoreGiven(given, QDate::currentDate(), account);
-  const TAccountsWrite written = folder->WriteAccounts(safe.FileName.str(), accounts.List());
+  const TAccountsWrite written = opened.WriteAccounts();
   if (!written.ok) throw Failure(written.message + " Nothing was changed.");
   TellMergeNotice(written.notice);
   std::cerr << "Changed account " << AccountPlace(index) << " " << shownAccount;

@@ -28,11 +28,9 @@ bool IsYes(const std::string& answer) {
 }
 
 int RunRemove(TCliContext& context, const TArguments& arguments) {
-  const TDirectory directory;
-  const SAFEENTRY& safe = directory.Named(arguments.positional[0]);
-  const std::unique_ptr<TDataFolder> folder = ClaimForWriting(context);
-  UnlockSafe(safe);
-  TAccounts accounts(safe, false, *folder);
+  TSafeForWriting opened(context, arguments.positional[0]);
+  const SAFEENTRY& safe = opened.Safe();
+  TAccounts& accounts = opened.Accounts();
   const std::size_t index = accounts.IndexNamed(arguments);
   const SAFEINFO& account = accounts.List()[index];
   const std::string shownAccount = ShownText(TrimText(account.Account));
@@ -51,7 +49,7 @@ int RunRemove(TCliContext& context, const TArguments& arguments) {
   SAFEINFOARRAY removed;
   removed.push_back(std::move(accounts.List()[index]));
   accounts.List().erase(accounts.List().begin() + static_cast<std::ptrdiff_t>(index));
-  const TAccountsWrite written = folder->WriteAccounts(safe.FileName.str(), accounts.List());
+  const TAccountsWrite written = opened.WriteAccounts();
   WipeAccounts(removed);
   if (!written.ok) throw Failure(written.message + " Nothing was removed.");
   TellMergeNotice(written.notice);

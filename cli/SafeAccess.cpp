@@ -10,6 +10,7 @@
 #include "cli/PassphraseHint.h"
 #include "cli/SecretInput.h"
 #include "cli/TerminalText.h"
+#include "cli/WorkingFolder.h"
 #include "crypto/Wipe.h"
 #include "state/ApplicationState.h"
 #include "state/DataFolder.h"
@@ -91,4 +92,24 @@ void UnlockSafe(const SAFEENTRY& safe) {
   WipeString(stored);
   WipeString(*typed);
   if (!matches) throw Failure("Wrong password.");
+}
+
+namespace {
+
+const SAFEENTRY& Unlocked(const SAFEENTRY& safe) {
+  UnlockSafe(safe);
+  return safe;
+}
+
+}  // namespace
+
+TSafeForWriting::TSafeForWriting(const TCliContext& context, const std::string& safeNameUtf8)
+    : safe_(directory_.Named(safeNameUtf8)),
+      folder_(ClaimForWriting(context)),
+      accounts_(Unlocked(safe_), false, *folder_) {}
+
+TSafeForWriting::~TSafeForWriting() = default;
+
+TAccountsWrite TSafeForWriting::WriteAccounts() {
+  return folder_->WriteAccounts(safe_.FileName.str(), accounts_.List());
 }

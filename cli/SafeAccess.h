@@ -4,9 +4,11 @@
 // password. The lists wipe what they held when they go.
 
 #include <cstddef>
+#include <memory>
 #include <string>
 
 #include "cli/CommandTypes.h"
+#include "state/ListWrite.h"
 #include "storage/QuillmarkFileAccessU.h"
 
 // The directory of the data folder; none when it has no directory file yet. A directory
@@ -63,3 +65,24 @@ class TAccounts {
 // Asks for the safe's password ("Password for safe NAME: ") and fails with "Wrong
 // password." unless it matches.
 void UnlockSafe(const SAFEENTRY& safe);
+
+// A safe opened to be changed: the directory read, the data folder claimed for writing,
+// the safe's password asked, and its accounts read in file order through the folder, which
+// writes them back.
+class TSafeForWriting {
+ public:
+  TSafeForWriting(const TCliContext& context, const std::string& safeNameUtf8);
+  ~TSafeForWriting();
+
+  const SAFEENTRY& Safe() const { return safe_; }
+  TDataFolder& Folder() { return *folder_; }
+  TAccounts& Accounts() { return accounts_; }
+  // Writes the accounts back to the safe's file.
+  TAccountsWrite WriteAccounts();
+
+ private:
+  TDirectory directory_;
+  const SAFEENTRY& safe_;
+  std::unique_ptr<TDataFolder> folder_;
+  TAccounts accounts_;
+};
