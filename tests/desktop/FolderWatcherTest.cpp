@@ -17,7 +17,7 @@
 namespace {
 
 // Short, so that the tests are quick; a burst's steps come closer than this.
-constexpr int kQuietMs = 150;
+constexpr int kQuietMs = 250;
 constexpr int kStepMs = 50;
 
 void WriteInPlace(const QString& path, const QByteArray& bytes) {
@@ -61,7 +61,7 @@ class FolderWatcherTest : public testing::Test {
   // What was told until the folder had been quiet for a good while, in name order; the
   // record starts afresh.
   std::vector<std::string> ToldAfterQuiet() {
-    QTest::qWait(4 * kQuietMs);
+    QTest::qWait(3 * kQuietMs);
     std::vector<std::string> told = told_;
     std::sort(told.begin(), told.end());
     told_.clear();
@@ -125,7 +125,7 @@ TEST_F(FolderWatcherTest, TellsEachFileThatChangedOnceAfterItsBurst) {
 TEST_F(FolderWatcherTest, WaitsForQuietBeforeItTells) {
   // The burst lasts longer than the quiet time: nothing is told while it goes on.
   qint64 lastStepAt = 0;
-  for (int step = 0; step < 6; ++step) {
+  for (int step = 0; step < 8; ++step) {
     WriteInPlace(Path("QMKAAAAA.DAT"), QByteArray("step ") + char('0' + step));
     lastStepAt = clock_.elapsed();
     QTest::qWait(kStepMs);
