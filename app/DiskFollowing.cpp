@@ -1,19 +1,22 @@
 // Following the data folder while the window is open: a version of the directory or of
 // the opened safe's file that another machine's sync tool (or another program) put there
-// is taken in, merged with what the window holds, and shown with the selection kept.
-// Nothing is re-read while a dialog, a message or a slide is under way: a dialog's own
-// write merges what came meanwhile, and the check runs again once it is over.
+// is taken in, merged with what the window holds, and shown with the selection kept; a
+// conflict copy that a sync tool leaves is offered for merging. Nothing is re-read or
+// offered while a dialog, a message or a slide is under way: a dialog's own write merges
+// what came meanwhile, and the check runs again once it is over.
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include "app/MainWindow.h"
 #include "app/Slides.h"
 #include "app/StatusLine.h"
 #include "desktop/FolderWatcher.h"
 #include "platform/AnsiText.h"
+#include "state/ConflictCopies.h"
 #include "state/SafeStore.h"
 #include "widgets/MessageBoxes.h"
 #include "widgets/StringGrid.h"
@@ -29,10 +32,11 @@ bool IsDirectoryFileName(const std::string& name) {
          0;
 }
 
-// The files the window follows: the directory and the safes' files it names.
+// The files the window follows: the directory, the safes' files it names and the
+// conflict copies of data files.
 bool IsFollowedFile(const QString& fileName) {
   const std::string name = NameOf(fileName);
-  if (IsDirectoryFileName(name)) return true;
+  if (IsDirectoryFileName(name) || ParseConflictCopyName(fileName)) return true;
   for (const SAFEENTRY& safe : SafeList) {
     if (TrimText(safe.FileName) == name) return true;
   }
@@ -92,6 +96,9 @@ void TfrmSafes::DiskFileChanged(const QString& fileName) {
     followSafes_ = true;
   } else if (OpenedSafe() && name == OpenedSafeFileName()) {
     followAccounts_ = true;
+  } else if (ParseConflictCopyName(fileName) && QFileInfo::exists(fileName)) {
+    // A copy that went (merged, moved away) is nothing to offer.
+    offerCopies_ = true;
   }
   FollowDisk();
 }
@@ -101,7 +108,7 @@ bool TfrmSafes::MayFollowDiskNow() const {
 }
 
 void TfrmSafes::FollowDisk() {
-  if (!followSafes_ && !followAccounts_) return;
+  if (!followSafes_ && !followAccounts_ && !offerCopies_) return;
   if (!MayFollowDiskNow()) return;
   if (followAccounts_) {
     followAccounts_ = false;
@@ -111,6 +118,10 @@ void TfrmSafes::FollowDisk() {
   if (followSafes_ && !OpenedSafe()) {
     followSafes_ = false;
     TakeInDirectory();
+  }
+  if (offerCopies_) {
+    offerCopies_ = false;
+    OfferConflictCopies();
   }
 }
 

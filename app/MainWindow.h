@@ -213,7 +213,8 @@ class TfrmSafes : public QWidget, public TComponent, public TSelectionSource {
   // Following the data folder (app/DiskFollowing.cpp).
   void StartFollowingDisk();
   void DiskFileChanged(const QString& fileName);
-  // Takes in what changed on disk, unless a dialog, a message or a slide is under way.
+  // Takes in what changed on disk and offers a conflict copy that came, unless a dialog,
+  // a message or a slide is under way.
   void FollowDisk();
   bool MayFollowDiskNow() const;
   // Takes in another version of the opened safe's file, the selected account kept.
@@ -243,6 +244,7 @@ class TfrmSafes : public QWidget, public TComponent, public TSelectionSource {
   TFolderWatcher* diskWatcher_ = nullptr;
   bool followSafes_ = false;
   bool followAccounts_ = false;
+  bool offerCopies_ = false;
   // The conflict copies the user chose not to merge in this run, by name.
   std::set<QString> declinedCopies_;
 };

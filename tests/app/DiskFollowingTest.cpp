@@ -4,12 +4,14 @@
 // version that cannot be read is told once and never written over.
 
 #include <QCheckBox>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QToolButton>
 #include <QtTest/QTest>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -285,6 +287,59 @@ TEST_F(TDiskFollowingTest, AVersionThatCannotBeReadIsToldOnceAndNeverWrittenOver
       << messages[1].text.toStdString();
   EXPECT_EQ(ReadFileBytes(file), unreadable);
   EXPECT_EQ(AccountRows(), (std::vector<std::string>{"Mail", "Shop", "Work"}));
+}
+
+// A conflict copy that comes while the window runs is offered at once, or once a dialog
+// open then is closed; a copy declined is not offered again in the run.
+TEST_F(TDiskFollowingTest, AConflictCopyThatComesIsOfferedOnce) {
+  WriteThreeSafes();
+  WriteSafeFile("QMKAAAAA.DAT", {MakeAccount("Mail", "ann", "pw-mail", "")});
+  StartAndShow();
+  const char* const syncthing = "QMKAAAAA.sync-conflict-20261216-101010-7Q3XK2M.DAT";
+  const char* const nextcloud = "QMKAAAAA (conflicted copy 2026-12-16 101010).DAT";
+  const char* const dropbox = "QMKAAAAA (Ann's conflicted copy 2026-12-16).DAT";
+  // The copies offered so far, in order.
+  const auto offers = [&] {
+    std::vector<std::string> named;
+    for (const TShownMessage& m : messages) {
+      if (m.kind != TMsgKind::Confirmation) continue;
+      for (const char* copy : {syncthing, nextcloud, dropbox}) {
+        if (m.text.contains(QLatin1String(copy))) named.emplace_back(copy);
+      }
+    }
+    return named;
+  };
+
+  confirmAnswer = TMsgAnswer::No;
+  WriteSafeFile(syncthing, {MakeAccount("Bank", "ann", "pw-bank", "")});
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !offers().empty(); }, kTimeoutMs));
+  EXPECT_EQ(offers(), std::vector<std::string>{syncthing});
+
+  std::size_t offeredDuringDialog = 0;
+  WhenShown(frmAddSafe, [&] {
+    WriteSafeFile(nextcloud, {MakeAccount("Shop", "ann", "pw-shop", "")});
+    QTest::qWait(kSettleMs);
+    offeredDuringDialog = offers().size();
+    frmAddSafe->reject();
+  });
+  Click(frmSafes->btnCreateNewSafe);
+  EXPECT_EQ(offeredDuringDialog, 1u);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return offers().size() == 2; }, kTimeoutMs));
+  QTest::qWait(kSettleMs);
+  EXPECT_EQ(offers(), (std::vector<std::string>{syncthing, nextcloud}));
+
+  // Taken up: merged into its safe's file and moved into the backups.
+  confirmAnswer = TMsgAnswer::Yes;
+  WriteSafeFile(dropbox, {MakeAccount("Work", "ann", "pw-work", "")});
+  ASSERT_TRUE(QTest::qWaitFor([&] { return offers().size() == 3; }, kTimeoutMs));
+  EXPECT_EQ(offers().back(), dropbox);
+  EXPECT_FALSE(QFile::exists(Path(QString::fromLatin1(dropbox))));
+  EXPECT_TRUE(QFile::exists(Path(QString::fromLatin1(syncthing))));
+  SAFEINFOARRAY merged;
+  ASSERT_TRUE(ReadSafeFileResult("QMKAAAAA.DAT", merged, false).Ok());
+  std::set<std::string> names;
+  for (const SAFEINFO& account : merged) names.insert(TrimText(account.Account));
+  EXPECT_EQ(names, (std::set<std::string>{"Mail", "Work"}));
 }
 
 }  // namespace
