@@ -142,9 +142,9 @@ class TMergeRun {
   }
 
   // Changed apart to different contents: with a base, the record from elsewhere keeps its
-  // name; without one, the newer does. The other follows it, renamed.
+  // name; without one, the newer does, ours on the same date. The other follows it, renamed.
   void KeepBoth(const Record& mine, const Record& other) {
-    const bool mineFirst = !base_ && DateOf(other) < DateOf(mine);
+    const bool mineFirst = !base_ && !(DateOf(mine) < DateOf(other));
     const Record& first = mineFirst ? mine : other;
     Record second = mineFirst ? other : mine;
     Keep(first);

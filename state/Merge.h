@@ -13,7 +13,8 @@
 //
 // Without a base (a file-sync tool's conflict copy) the merge is the union: a record on
 // both sides with different contents is kept twice, the one with the newer date first under
-// its own name, the other renamed after it.
+// its own name (ours, the version in place, when both have the same date), the other
+// renamed after it.
 
 #include <string>
 #include <vector>

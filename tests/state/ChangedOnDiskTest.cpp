@@ -284,8 +284,9 @@ TEST_F(TChangedOnDiskTest, AFileMadeElsewhereBeforeTheFirstWriteIsMergedWithoutA
               "QMKAAAAA.DAT had changed on disk: 1 account added elsewhere was kept and 1 "
               "account changed on both sides was kept twice, one as \"Mail (conflict " +
                   kToday + ")\".");
+    // The same date on both: the version in memory keeps its name.
     EXPECT_SECRET_EQ(Shown(OnDisk()), (std::vector<std::string>{
-                                          "Bank/1", "Mail/2", "Mail (conflict " + kToday + ")/1"}));
+                                          "Bank/1", "Mail/1", "Mail (conflict " + kToday + ")/2"}));
   }
 }
 

@@ -174,6 +174,10 @@ TEST(MergeTest, WithoutABaseTheUnionKeepsBothVersionsNewestFirst) {
        {Acc("A", "ours", "ann", 2025)},
        {Acc("A", "theirs", "ann", 2026)},
        {"A/ann/theirs", kConflictA + "/ann/ours"}},
+      {"the same date: ours, the version in place, keeps its name",
+       {Acc("A", "ours")},
+       {Acc("A", "theirs")},
+       {"A/ann/ours", kConflictA + "/ann/theirs"}},
       {"nothing removed without a base", {Acc("A", "1")}, {}, {"A/ann/1"}},
   };
   for (const TRow& row : rows) {
