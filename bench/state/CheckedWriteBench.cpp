@@ -74,17 +74,8 @@ void BM_WriteWithTheCheck(benchmark::State& state) {
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   if (!InitializeInterleaved(argc, argv)) return 1;
-  using TBenchmark = void (*)(benchmark::State&);
-  const std::pair<const char*, TBenchmark> benchmarks[] = {
-      {"BM_WriteBeforeTheCheck", BM_WriteBeforeTheCheck},
-      {"BM_WriteWithTheCheck", BM_WriteWithTheCheck}};
-  for (const auto& [name, function] : benchmarks) {
-    benchmark::RegisterBenchmark(name, function)
-        ->Unit(benchmark::kMillisecond)
-        ->Repetitions(15)
-        ->MinTime(0.3)
-        ->ReportAggregatesOnly(true);
-  }
+  RegisterRepeated("BM_WriteBeforeTheCheck", BM_WriteBeforeTheCheck, 15, 0.3);
+  RegisterRepeated("BM_WriteWithTheCheck", BM_WriteWithTheCheck, 15, 0.3);
   TRecordingReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   PrintRatio(reporter, "checked write / write before the check (1,000 accounts)",

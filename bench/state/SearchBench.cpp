@@ -63,16 +63,8 @@ void BM_SearchKeystroke(benchmark::State& state) {
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   if (!InitializeInterleaved(argc, argv)) return 1;
-  using TBenchmark = void (*)(benchmark::State&);
-  const std::pair<const char*, TBenchmark> benchmarks[] = {
-      {"BM_ReadSafeFile", BM_ReadSafeFile}, {"BM_SearchKeystroke", BM_SearchKeystroke}};
-  for (const auto& [name, function] : benchmarks) {
-    benchmark::RegisterBenchmark(name, function)
-        ->Unit(benchmark::kMillisecond)
-        ->Repetitions(9)
-        ->MinTime(0.2)
-        ->ReportAggregatesOnly(true);
-  }
+  RegisterRepeated("BM_ReadSafeFile", BM_ReadSafeFile, 9, 0.2);
+  RegisterRepeated("BM_SearchKeystroke", BM_SearchKeystroke, 9, 0.2);
   TRecordingReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   // A run of BM_SearchKeystroke is the eight keystrokes of "login Eb".

@@ -148,11 +148,7 @@ void BM_ReadSafesFile(benchmark::State& state) {
 // random (see main), and compared by their medians: other work on a shared machine then
 // disturbs both sides of a ratio alike.
 void Register(const char* name, void (*function)(benchmark::State&), benchmark::TimeUnit unit) {
-  benchmark::RegisterBenchmark(name, function)
-      ->Unit(unit)
-      ->Repetitions(9)
-      ->MinTime(0.2)
-      ->ReportAggregatesOnly(true);
+  RegisterRepeated(name, function, 9, 0.2, unit);
 }
 
 void RegisterAll() {

@@ -69,3 +69,12 @@ bool InitializeInterleaved(int argc, char** argv) {
   benchmark::Initialize(&count, arguments.data());
   return !benchmark::ReportUnrecognizedArguments(count, arguments.data());
 }
+
+void RegisterRepeated(const char* name, void (*function)(benchmark::State&), int repetitions,
+                      double minTime, benchmark::TimeUnit unit) {
+  benchmark::RegisterBenchmark(name, function)
+      ->Unit(unit)
+      ->Repetitions(repetitions)
+      ->MinTime(minTime)
+      ->ReportAggregatesOnly(true);
+}

@@ -42,3 +42,8 @@ TRatio PrintRatio(const TRecordingReporter& reporter, const std::string& what,
 // that other work on the machine disturbs both sides of a ratio alike (a later argument
 // may turn it off). False, after saying so, on an argument it does not know.
 bool InitializeInterleaved(int argc, char** argv);
+
+// Registers a benchmark measured repetitions times, each run at least minTime seconds, and
+// reported by its aggregates: each side of a ratio is compared by its median.
+void RegisterRepeated(const char* name, void (*function)(benchmark::State&), int repetitions,
+                      double minTime, benchmark::TimeUnit unit = benchmark::kMillisecond);

@@ -62,6 +62,16 @@ class TChangedOnDiskTest : public ::testing::Test {
     WipeAccounts(read);
   }
   std::vector<TBackup> Backups() const { return ListBackups(dir_.path(), kSafeFile); }
+  // Writes Mail/1 and Shop/1 through folder and finds them on disk as they are, with
+  // nothing merged and nothing told.
+  void ExpectWrittenAsItIs(TDataFolder& folder) const {
+    const TAccountsWrite written =
+        folder.WriteAccounts(kSafeFile, {Acc("Mail", "1"), Acc("Shop", "1")});
+    ASSERT_TRUE(written.ok) << written.message;
+    EXPECT_EQ(written.notice, "");
+    EXPECT_FALSE(written.merged);
+    EXPECT_SECRET_EQ(Shown(OnDisk()), (std::vector<std::string>{"Mail/1", "Shop/1"}));
+  }
 
   QTemporaryDir dir_;
 };
@@ -239,12 +249,7 @@ TEST_F(TChangedOnDiskTest, TheBytesAreLookedAtOnlyWhenTheStampChanged) {
     const timespec times[2] = {{0, UTIME_OMIT}, c.keepTime ? before.st_mtim : later};
     ASSERT_EQ(utimensat(AT_FDCWD, Name(kSafeFile).c_str(), times, 0), 0);
 
-    const TAccountsWrite written =
-        folder.WriteAccounts(kSafeFile, {Acc("Mail", "1"), Acc("Shop", "1")});
-    ASSERT_TRUE(written.ok) << written.message;
-    EXPECT_EQ(written.notice, "");
-    EXPECT_FALSE(written.merged);
-    EXPECT_SECRET_EQ(Shown(OnDisk()), (std::vector<std::string>{"Mail/1", "Shop/1"}));
+    ASSERT_NO_FATAL_FAILURE(ExpectWrittenAsItIs(folder));
   }
 }
 
@@ -256,12 +261,7 @@ TEST_F(TChangedOnDiskTest, AFileGoneFromTheDiskIsWrittenAgain) {
   Open(folder);
   ASSERT_TRUE(QFile::remove(Path(kSafeFile)));
 
-  const TAccountsWrite written =
-      folder.WriteAccounts(kSafeFile, {Acc("Mail", "1"), Acc("Shop", "1")});
-  ASSERT_TRUE(written.ok) << written.message;
-  EXPECT_EQ(written.notice, "");
-  EXPECT_FALSE(written.merged);
-  EXPECT_SECRET_EQ(Shown(OnDisk()), (std::vector<std::string>{"Mail/1", "Shop/1"}));
+  ASSERT_NO_FATAL_FAILURE(ExpectWrittenAsItIs(folder));
 }
 
 // A new safe's file is written without a look, unless a file of its name was made
