@@ -178,18 +178,7 @@ void CheckConflictCopies(TCheckReport& report, const QString& folder,
     const std::string what = ShownUnicodeText(copy.copyName) + ": a conflict copy" +
                              CopyOf(copy, safes) + " left by " + copy.tool.toStdString();
     std::size_t count = 0;
-    TReadResult read;
-    if (IsDirectoryCopy(copy)) {
-      QUILLMARKSARRAY copied;
-      read = ReadSafesFileResult(fileName, copied);
-      count = copied.size();
-      WipeSafes(copied);
-    } else {
-      SAFEINFOARRAY copied;
-      read = ReadSafeFileResult(fileName, copied, false);
-      count = copied.size();
-      WipeAccounts(copied);
-    }
+    const TReadResult read = ReadDataFile(fileName, IsDirectoryCopy(copy), count);
     if (read.LostSomething()) {
       if (read.otherPassphrase) report.OtherPassphrase();
       report.Problem(what + ", which cannot be read (" + read.message +

@@ -90,14 +90,7 @@ TEST_F(AccountWritingTest, AddStoresTheTextsAsASafeKeepsThemAtTheEnd) {
 }
 
 TEST_F(AccountWritingTest, AddRefusesBadInputWithTheFieldAndTheReasonAndWritesNothing) {
-  const std::map<std::string, std::string> before = FolderBytes();
-  struct TCase {
-    QStringList args;
-    std::string input;
-    int exitCode;
-    const char* message;
-  };
-  const TCase cases[] = {
+  const TRefusalCase cases[] = {
       // The texts given as arguments are checked before any password is asked.
       {{"add", "Personal", "1&1 Mail"}, "", 1, "ACCOUNT starts with a digit"},
       {{"add", "Personal", "  "}, "", 1, "ACCOUNT is empty"},
@@ -140,14 +133,7 @@ TEST_F(AccountWritingTest, AddRefusesBadInputWithTheFieldAndTheReasonAndWritesNo
       {{"add", "Personal", "Shop", "--password", "secret"}, "", 2, "unknown option --password"},
       {{"add", "Personal"}, "", 2, "too few arguments"},
   };
-  for (const TCase& c : cases) {
-    SCOPED_TRACE(c.args.join(' ').toStdString());
-    const TCliResult result = Run(c.args, c.input);
-    EXPECT_EQ(result.exitCode, c.exitCode);
-    EXPECT_NE(result.err.find(c.message), std::string::npos) << result.err;
-    EXPECT_EQ(result.err.find("cret"), std::string::npos) << "a typed password was shown";
-    EXPECT_TRUE(FolderBytes() == before) << "something was written";
-  }
+  ExpectRefusedWritingNothing(cases, "cret");
 }
 
 TEST_F(AccountWritingTest, EveryProblemOfTheTextsIsToldAtOnce) {
@@ -309,14 +295,7 @@ TEST_F(AccountWritingTest, EditChangesOnlyTheTextsNamedInTheAccountsPlace) {
 }
 
 TEST_F(AccountWritingTest, EditRefusesBadInputWithTheFieldAndTheReasonAndWritesNothing) {
-  const std::map<std::string, std::string> before = FolderBytes();
-  struct TCase {
-    QStringList args;
-    std::string input;
-    int exitCode;
-    const char* message;
-  };
-  const TCase cases[] = {
+  const TRefusalCase cases[] = {
       {{"edit", "Personal", "Bank"}, "secret1\n", 2, "edit needs at least one of --rename"},
       {{"edit", "Personal", "Bank", "--rename", ""}, "", 1, "--rename is empty"},
       {{"edit", "Personal", "Bank", "--rename", "9 Bank"}, "", 1, "--rename starts with a digit"},
@@ -341,14 +320,7 @@ TEST_F(AccountWritingTest, EditRefusesBadInputWithTheFieldAndTheReasonAndWritesN
        1,
        "The password holds a '|'"},
   };
-  for (const TCase& c : cases) {
-    SCOPED_TRACE(c.args.join(' ').toStdString());
-    const TCliResult result = Run(c.args, c.input);
-    EXPECT_EQ(result.exitCode, c.exitCode);
-    EXPECT_NE(result.err.find(c.message), std::string::npos) << result.err;
-    EXPECT_EQ(result.err.find("cret"), std::string::npos) << "a typed password was shown";
-    EXPECT_TRUE(FolderBytes() == before) << "something was written";
-  }
+  ExpectRefusedWritingNothing(cases, "cret");
 }
 
 TEST_F(AccountWritingTest, RemoveTakesOutTheOneAccountNamed) {

@@ -2,6 +2,7 @@
 
 #include <poll.h>
 #include <pty.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <QDir>
@@ -135,6 +136,14 @@ std::string TCliTest::ReadUntil(int master, const std::string& text) {
   return seen;
 }
 
+void TCliTest::ExpectPromptWithoutEcho(int master, const std::string& prompt) {
+  const std::string seen = ReadUntil(master, prompt);
+  EXPECT_NE(seen.find(prompt), std::string::npos) << seen;
+  termios settings{};
+  ASSERT_EQ(tcgetattr(master, &settings), 0);
+  EXPECT_EQ(settings.c_lflag & ECHO, 0u);
+}
+
 SAFEINFOARRAY TCliTest::ReadAccounts(const std::string& fileName) const {
   SAFEINFOARRAY accounts;
   const TReadResult result = ReadSafeFileResult(DataPath(fileName), accounts, false);
@@ -175,4 +184,19 @@ QString TCliTest::UserSettingsFile() const {
 void TCliTest::WriteUserSettings(const QByteArray& content) const {
   ASSERT_TRUE(QDir().mkpath(QFileInfo(UserSettingsFile()).path()));
   WriteFileBytes(UserSettingsFile(), content);
+}
+
+void TCliTest::ExpectRefusedWritingNothing(std::span<const TRefusalCase> cases,
+                                           const std::string& typedSecret) const {
+  const std::map<std::string, std::string> before = FolderBytes();
+  for (const TRefusalCase& c : cases) {
+    SCOPED_TRACE(c.args.join(' ').toStdString());
+    const TCliResult result = Run(c.args, c.input);
+    EXPECT_EQ(result.exitCode, c.exitCode);
+    EXPECT_NE(result.err.find(c.message), std::string::npos) << result.err;
+    if (!typedSecret.empty()) {
+      EXPECT_EQ(result.err.find(typedSecret), std::string::npos) << "a typed password was shown";
+    }
+    EXPECT_TRUE(FolderBytes() == before) << "something was written";
+  }
 }

@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <map>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,15 @@ struct TCliResult {
   int exitCode = -1;
   std::string out;
   std::string err;
+};
+
+// A command that is refused: its arguments, its standard input, the exit code and a part of
+// the message it gives.
+struct TRefusalCase {
+  QStringList args;
+  std::string input;
+  int exitCode;
+  const char* message;
 };
 
 SAFEINFO MakeAccount(const std::string& account, const std::string& userId,
@@ -56,12 +66,18 @@ class TCliTest : public ::testing::Test {
   pid_t StartOnTerminal(const std::vector<std::string>& args, int& master) const;
   // Reads from the terminal until text appears, the output ends or 20 s pass; all it read.
   static std::string ReadUntil(int master, const std::string& text);
+  // Reads from the terminal until prompt appears and expects it there with echo off.
+  static void ExpectPromptWithoutEcho(int master, const std::string& prompt);
 
   SAFEINFOARRAY ReadAccounts(const std::string& fileName) const;
   QUILLMARKSARRAY ReadSafes() const;
   // Every file of the data folder and of its backups folder with its bytes: what a
   // command that writes nothing leaves as it was.
   std::map<std::string, std::string> FolderBytes() const;
+  // Runs each case and expects its exit code and message and nothing written; with a
+  // typedSecret, expects no message to hold it.
+  void ExpectRefusedWritingNothing(std::span<const TRefusalCase> cases,
+                                   const std::string& typedSecret = {}) const;
 
   // From now on runs a copy of quillmark-cli in a folder of its own, as an installed one
   // runs: it reads the settings that WriteUserSettings writes.

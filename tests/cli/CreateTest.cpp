@@ -2,7 +2,6 @@
 // field and the reason and nothing written.
 
 #include <sys/wait.h>
-#include <termios.h>
 #include <unistd.h>
 
 #include <QDate>
@@ -30,14 +29,7 @@ bool IsNewSafeFileName(const std::string& name) {
 
 TEST_F(CreateTest, BadInputIsRefusedWithTheFieldAndTheReasonAndNothingWritten) {
   MakeStandardFolder();
-  const std::map<std::string, std::string> before = FolderBytes();
-  struct TCase {
-    QStringList args;
-    std::string input;
-    int exitCode;
-    const char* message;
-  };
-  const TCase cases[] = {
+  const TRefusalCase cases[] = {
       {{"create", "New", "--owner", "Bob"}, "pw\npx\n", 1, "The two passwords differ."},
       {{"create", "New", "--owner", "Bob"}, "pw\n", 1, "The password was not given twice."},
       {{"create", "New", "--owner", "Bob"}, "", 1, "The password was not given twice."},
@@ -65,13 +57,7 @@ TEST_F(CreateTest, BadInputIsRefusedWithTheFieldAndTheReasonAndNothingWritten) {
       {{"create", "New"}, "pw\npw\n", 2, "create needs --owner NAME"},
       {{"create", "New", "Other", "--owner", "Bob"}, "pw\npw\n", 2, "too many arguments"},
   };
-  for (const TCase& c : cases) {
-    SCOPED_TRACE(c.args.join(' ').toStdString());
-    const TCliResult result = Run(c.args, c.input);
-    EXPECT_EQ(result.exitCode, c.exitCode);
-    EXPECT_NE(result.err.find(c.message), std::string::npos) << result.err;
-    EXPECT_TRUE(FolderBytes() == before) << "something was written";
-  }
+  ExpectRefusedWritingNothing(cases);
 }
 
 // A name or owner that the rules refuse is told before any password is asked.
@@ -155,11 +141,7 @@ TEST_F(CreateTest, OnATerminalThePasswordIsAskedTwiceWithoutEcho) {
   ASSERT_GE(child, 0);
   for (const std::string prompt :
        {"Password for the new safe Home: ", "Password for the new safe Home again: "}) {
-    const std::string seen = ReadUntil(master, prompt);
-    EXPECT_NE(seen.find(prompt), std::string::npos) << seen;
-    termios settings{};
-    ASSERT_EQ(tcgetattr(master, &settings), 0);
-    EXPECT_EQ(settings.c_lflag & ECHO, 0u);
+    ASSERT_NO_FATAL_FAILURE(ExpectPromptWithoutEcho(master, prompt));
     ASSERT_EQ(write(master, "s3same\n", 7), 7);
   }
   const std::string rest = ReadUntil(master, "Created safe Home");

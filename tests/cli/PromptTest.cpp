@@ -2,7 +2,6 @@
 // echoed, the terminal as it was afterwards.
 
 #include <sys/wait.h>
-#include <termios.h>
 #include <unistd.h>
 
 #include <string>
@@ -19,11 +18,7 @@ TEST_F(PromptTest, PasswordIsAskedOnTheTerminalWithoutEcho) {
   int master = -1;
   const pid_t child = StartOnTerminal({"show", "Personal", "Mail", "--show-password"}, master);
   ASSERT_GE(child, 0);
-  const std::string prompt = ReadUntil(master, "Password for safe Personal: ");
-  EXPECT_NE(prompt.find("Password for safe Personal: "), std::string::npos) << prompt;
-  termios settings{};
-  ASSERT_EQ(tcgetattr(master, &settings), 0);
-  EXPECT_EQ(settings.c_lflag & ECHO, 0u);
+  ASSERT_NO_FATAL_FAILURE(ExpectPromptWithoutEcho(master, "Password for safe Personal: "));
   ASSERT_EQ(write(master, "secret1\n", 8), 8);
   const std::string rest = ReadUntil(master, "Modified: 2024-02-01");
   int status = 0;
