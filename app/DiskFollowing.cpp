@@ -32,15 +32,18 @@ bool IsDirectoryFileName(const std::string& name) {
          0;
 }
 
+std::optional<std::size_t> SafeEntryOf(const std::string& fileName) {
+  for (std::size_t i = 0; i < SafeList.size(); ++i) {
+    if (TrimText(SafeList[i].FileName) == fileName) return i;
+  }
+  return std::nullopt;
+}
+
 // The files the window follows: the directory, the safes' files it names and the
 // conflict copies of data files.
 bool IsFollowedFile(const QString& fileName) {
   const std::string name = NameOf(fileName);
-  if (IsDirectoryFileName(name) || ParseConflictCopyName(fileName)) return true;
-  for (const SAFEENTRY& safe : SafeList) {
-    if (TrimText(safe.FileName) == name) return true;
-  }
-  return false;
+  return IsDirectoryFileName(name) || ParseConflictCopyName(fileName) || SafeEntryOf(name);
 }
 
 // An account as the list shows it, name and user id, and which of the accounts with both
@@ -70,13 +73,6 @@ std::optional<std::size_t> EntryOf(const std::optional<TAccountMark>& mark) {
   int occurrence = 0;
   for (std::size_t i = 0; i < AccountList.size(); ++i) {
     if (SameAccount(AccountList[i], *mark) && occurrence++ == mark->occurrence) return i;
-  }
-  return std::nullopt;
-}
-
-std::optional<std::size_t> SafeEntryOf(const std::string& fileName) {
-  for (std::size_t i = 0; i < SafeList.size(); ++i) {
-    if (TrimText(SafeList[i].FileName) == fileName) return i;
   }
   return std::nullopt;
 }

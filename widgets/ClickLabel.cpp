@@ -4,6 +4,7 @@
 #include <QMouseEvent>
 
 #include "widgets/FocusFrame.h"
+#include "widgets/KeyPresses.h"
 
 TClickLabel::TClickLabel(QWidget* parent) : QLabel(parent) {
   setCursor(Qt::PointingHandCursor);
@@ -23,8 +24,7 @@ void TClickLabel::mouseReleaseEvent(QMouseEvent* event) {
 
 void TClickLabel::keyPressEvent(QKeyEvent* event) {
   const int key = event->key();
-  const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
-  if (plain && (key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter)) {
+  if (IsPlainPress(event) && (key == Qt::Key_Space || IsEnterKey(key))) {
     event->accept();
     click();
     return;

@@ -20,7 +20,6 @@ class TPasswordReveal : public QAction {
 
   // On: the field is masked until it is revealed. Off: the field as it always was.
   void SetMasking(bool on);
-  bool Masking() const { return masking_; }
   // Whether the field holds a password now; without one ("-", nothing) it shows its text
   // and the eye cannot be used.
   void SetHoldsPassword(bool holds);

@@ -3,6 +3,7 @@
 #include <QKeyEvent>
 
 #include "widgets/FocusFrame.h"
+#include "widgets/KeyPresses.h"
 
 TSpeedButton::TSpeedButton(QWidget* parent) : QToolButton(parent) {
   setAutoRaise(true);
@@ -10,9 +11,7 @@ TSpeedButton::TSpeedButton(QWidget* parent) : QToolButton(parent) {
 }
 
 void TSpeedButton::keyPressEvent(QKeyEvent* event) {
-  const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-  const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
-  if (enter && plain && isEnabled()) {
+  if (IsEnterKey(event->key()) && IsPlainPress(event) && isEnabled()) {
     event->accept();
     click();
     return;

@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "widgets/GridScrollBarStyle.h"
+#include "widgets/KeyPresses.h"
 #include "widgets/StringGridModel.h"
 
 namespace {
@@ -207,8 +208,7 @@ void TStringGrid::mouseDoubleClickEvent(QMouseEvent* event) {
 }
 
 void TStringGrid::keyPressEvent(QKeyEvent* event) {
-  const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-  if (enter && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+  if (IsEnterKey(event->key()) && IsPlainPress(event)) {
     // The view would pass Enter on to the window as well.
     event->accept();
     emit RowChosen();
