@@ -130,9 +130,12 @@ struct TIniNumber {
 // Blanks around the number and one pair of matching quotes are ignored, as the window
 // system's own reader does.
 std::optional<TIniNumber> ParseIniNumber(const QByteArray& raw) {
-  // A CR at the end ends the line: the file's last line may end in a CR alone, which
-  // becomes CR LF when a key is added after it, and the value must read the same.
-  QByteArray text = TrimBlanks(raw.endsWith('\r') ? raw.chopped(1) : raw);
+  // CRs at the end end the line: the file's last line may end in CRs alone, one of which
+  // becomes part of the line end when a key is added after it, and the value must read
+  // the same before and after.
+  qsizetype end = raw.size();
+  while (end > 0 && raw[end - 1] == '\r') --end;
+  QByteArray text = TrimBlanks(raw.left(end));
   if (text.size() >= 2 && (text[0] == '"' || text[0] == '\'') && text.back() == text[0]) {
     text = text.mid(1, text.size() - 2);
   }

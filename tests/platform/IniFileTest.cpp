@@ -157,6 +157,21 @@ TEST_F(IniFileTest, WritesInPlaceKeepingEverythingElse) {
   }
 }
 
+// A last line that ends in CRs without a LF gets a line end when a key is added after it,
+// which moves one of its CRs into that line end: its value reads the same before and after.
+TEST_F(IniFileTest, ValueOnALastLineEndingInCarriageReturnsReadsTheSameAfterAWrite) {
+  const QString section = QStringLiteral("Settings");
+  for (const QByteArray& last :
+       {QByteArray("A=0\r"), QByteArray("A=0\r\r"), QByteArray("A=0 \r\r\r")}) {
+    WriteAll(Path(), "; first\n[Settings]\n" + last);
+    TIniFile ini(Path());
+    ASSERT_FALSE(ini.ReadBool(section, QStringLiteral("A"), true)) << last.size();
+    ini.WriteBool(section, QStringLiteral("B"), true);
+    EXPECT_FALSE(TIniFile(Path()).ReadBool(section, QStringLiteral("A"), true)) << last.size();
+    EXPECT_TRUE(TIniFile(Path()).ReadBool(section, QStringLiteral("B"), false)) << last.size();
+  }
+}
+
 TEST_F(IniFileTest, CreatesAMissingFileThatReadsBack) {
   TIniFile ini(Path());
   ini.WriteBool(QStringLiteral("Settings"), QStringLiteral("StayOnTop"), true);
