@@ -225,9 +225,9 @@ void TfrmSafes::BuildOpenedSafePanel() {
                               QRect(514, 142, 57, 45), kLeftBottom);
 
   // Reading order: the account column, the details, the buttons and boxes below.
-  SetTabOrder({edtSearch, strgrdOpenedSafe, btnCopyUserId, btnCopyPassword, lblURL, mNotes,
-               btnCloseSafe, btnAddAccount, btnEditAccount, btnRemoveAccount, chkbxOnTop,
-               chkbxSorted, btnReport});
+  SetTabOrder({edtSearch, strgrdOpenedSafe, btnCopyUserId, actShowPassword->EyeButton(),
+               btnCopyPassword, lblURL, mNotes, btnCloseSafe, btnAddAccount, btnEditAccount,
+               btnRemoveAccount, chkbxOnTop, chkbxSorted, btnReport});
 
   // The details are named by what they show (a masked password names itself hidden) and
   // labelled by their captions.

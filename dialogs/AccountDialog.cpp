@@ -85,10 +85,10 @@ TfrmAddAccount::TfrmAddAccount(QWidget* parent) : QDialog(parent) {
 
   setTabOrder(edtAccount, edtUserid);
   setTabOrder(edtUserid, edtPassw);
-  setTabOrder(edtPassw, edtURL);
+  setTabOrder(edtPassw, btnGenerate);  // in reading order: beside the password
+  setTabOrder(btnGenerate, edtURL);
   setTabOrder(edtURL, edtRemarks);
   setTabOrder(edtRemarks, btnAddAccount);
-  setTabOrder(btnAddAccount, btnGenerate);  // after the fields' own order
   // Places and sizes are device-independent pixels, so the 96-dpi layout holds on any screen.
 }
 

@@ -2,10 +2,10 @@
 
 #include <QIcon>
 #include <QLineEdit>
-#include <QToolButton>
 
 #include "widgets/MaskedText.h"
 #include "widgets/Pictures.h"
+#include "widgets/SpeedButton.h"
 
 namespace {
 
@@ -30,10 +30,10 @@ TPasswordReveal::TPasswordReveal(QLineEdit* edit) : QAction(edit) {
 }
 
 TPasswordReveal::TPasswordReveal(TMaskedText* text) : QAction(text) {
-  auto* eye = new QToolButton(text);
+  // A button of its own, so that Tab reaches it between the controls around the text.
+  auto* eye = new TSpeedButton(text);
   eye->setDefaultAction(this);
-  eye->setAutoRaise(true);
-  eye->setFocusPolicy(Qt::NoFocus);
+  eyeButton_ = eye;
   eye->setIconSize(QSize(kEyeSide - 4, kEyeSide - 4));
   const int inner = text->frameWidth();
   eye->setGeometry(text->width() - inner - kEyeSide, inner, kEyeSide, text->height() - 2 * inner);

@@ -27,6 +27,9 @@ class TPasswordReveal : public QAction {
   void Conceal();
   // Whether the field shows dots now.
   bool Masked() const;
+  // The eye's button beside a static text, for the window's Tab order; an edit's eye is
+  // inside the edit and has none (Ctrl+H reaches it).
+  QToolButton* EyeButton() const { return eyeButton_; }
 
  private:
   void Start();
@@ -34,6 +37,7 @@ class TPasswordReveal : public QAction {
 
   std::function<void(bool masked)> mask_;
   std::function<void(bool shown)> showEye_;
+  QToolButton* eyeButton_ = nullptr;
   bool masking_ = false;
   bool holds_ = true;
 };

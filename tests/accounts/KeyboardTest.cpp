@@ -26,6 +26,7 @@
 #include "tests/accounts/AccountsTestSupport.h"
 #include "tests/support/Secrets.h"
 #include "widgets/ClickLabel.h"
+#include "widgets/PasswordReveal.h"
 #include "widgets/StringGrid.h"
 
 namespace {
@@ -299,9 +300,10 @@ TEST_F(TKeyboardTest, TabAndShiftTabReachEveryControlInReadingOrder) {
 
   OpenAndFocus(TFocus::List);
   const std::vector<QWidget*> opened = {
-      w.edtSearch,  w.strgrdOpenedSafe, w.btnCopyUserId, w.btnCopyPassword, w.lblURL,
-      w.mNotes,     w.btnCloseSafe,     w.btnAddAccount, w.btnEditAccount,  w.btnRemoveAccount,
-      w.chkbxOnTop, w.chkbxSorted,      w.btnReport,     w.edtSearch};
+      w.edtSearch,       w.strgrdOpenedSafe, w.btnCopyUserId,    w.actShowPassword->EyeButton(),
+      w.btnCopyPassword, w.lblURL,           w.mNotes,           w.btnCloseSafe,
+      w.btnAddAccount,   w.btnEditAccount,   w.btnRemoveAccount, w.chkbxOnTop,
+      w.chkbxSorted,     w.btnReport,        w.edtSearch};
   EXPECT_EQ(walk(w.edtSearch, opened.size() - 1, true), opened);
   EXPECT_EQ(walk(w.edtSearch, opened.size() - 1, false),
             std::vector<QWidget*>(opened.rbegin(), opened.rend()));

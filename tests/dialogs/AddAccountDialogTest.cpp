@@ -341,9 +341,10 @@ TEST_F(AddAccountDialogTest, WindowIsCentredWithItsLabelsAndTabOrder) {
     EXPECT_GE(got.width(), l.label->sizeHint().width()) << "text cut: " << l.text;
     EXPECT_TRUE(l.label->alignment().testFlag(Qt::AlignRight));
   }
-  const std::vector<QWidget*> order = {dialog_->edtAccount, dialog_->edtUserid,
-                                       dialog_->edtPassw,   dialog_->edtURL,
-                                       dialog_->edtRemarks, dialog_->btnAddAccount};
+  // The Generate button beside the password comes in reading order, right after it.
+  const std::vector<QWidget*> order = {
+      dialog_->edtAccount, dialog_->edtUserid,  dialog_->edtPassw,     dialog_->btnGenerate,
+      dialog_->edtURL,     dialog_->edtRemarks, dialog_->btnAddAccount};
   for (std::size_t i = 0; i + 1 < order.size(); ++i) {
     QWidget* next = order[i]->nextInFocusChain();
     while (next != order[i + 1] && next->focusPolicy() == Qt::NoFocus)
@@ -352,8 +353,7 @@ TEST_F(AddAccountDialogTest, WindowIsCentredWithItsLabelsAndTabOrder) {
   }
 }
 
-// Beside the password field, inside the window, over no other control, its caption whole;
-// reached with Tab after the fields' own order.
+// Beside the password field, inside the window, over no other control, its caption whole.
 TEST_F(AddAccountDialogTest, TheGenerateButtonSitsBesideThePasswordFieldOverNoOtherControl) {
   Open(false);
   const QRect generate = dialog_->btnGenerate->geometry();
@@ -373,7 +373,6 @@ TEST_F(AddAccountDialogTest, TheGenerateButtonSitsBesideThePasswordFieldOverNoOt
     if (other == dialog_->btnGenerate || other->isWindow() || !other->isVisible()) continue;
     EXPECT_FALSE(other->geometry().intersects(generate)) << other->metaObject()->className();
   }
-  EXPECT_EQ(dialog_->btnAddAccount->nextInFocusChain(), dialog_->btnGenerate);
 }
 
 // The dialog's pictures in docs/, drawn again when QMK_SCREENSHOTS_DIR names a folder and

@@ -124,9 +124,10 @@ hidden No account matches
 EOF
 
 echo "== 4. Tab to the toolbar, Ctrl+L"
-# From the list: the two copy buttons, the URL, the remarks, Close safe, then Put new account.
-keys Tab Tab Tab Tab Tab Tab
-walk "six times Tab from the list" <<'EOF'
+# From the list: Copy USERID, the password's eye, Copy PASSWORD, the URL, the remarks,
+# Close safe, then Put new account.
+keys Tab Tab Tab Tab Tab Tab Tab
+walk "seven times Tab from the list" <<'EOF'
 focused Put new account in safe
 EOF
 shot keyboard-focus-add-account

@@ -128,7 +128,8 @@ TEST(PasswordRevealTest, TheEyeOfAStaticTextLiesInsideItAndTheTextKeepsClearOfIt
     const QImage drawn = Drawn(t.masked);
     EXPECT_EQ(drawn.pixelColor(t.masked->width() - 1, 0), QColor(Qt::black));
     EXPECT_EQ(drawn.pixelColor(t.masked->width() - 1, t.masked->height() - 1), QColor(Qt::black));
-    EXPECT_EQ(eye->focusPolicy(), Qt::NoFocus) << "the eye is no stop of the Tab key";
+    // Tab reaches the eye; a click on it leaves the focus where it was.
+    EXPECT_EQ(eye->focusPolicy(), Qt::TabFocus);
   }
   reveal.SetMasking(true);
   reveal.SetHoldsPassword(true);
