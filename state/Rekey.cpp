@@ -125,9 +125,9 @@ class TSteps {
   int done_ = 0;
 };
 
-QByteArray ReadBytes(const QString& path, bool& ok) {
+QByteArray ReadBytes(const QString& path, bool& ok, QString* errorText = nullptr) {
   QFile file(path);
-  ok = OpenRegularFile(file);
+  ok = OpenRegularFile(file, errorText);
   return ok ? file.readAll() : QByteArray();
 }
 
@@ -260,23 +260,34 @@ class TRekeyRun {
   // MarkUnmovedBackups.
   bool Stage(TJournal& journal) {
     journal = {QLatin1String(kStaging), {}};
-    QStringList unreadable;
+    QStringList unopened;    // the file itself cannot be read (access rights, I/O)
+    QStringList unreadable;  // read, but under neither passphrase
     for (const QString& name : FilesToMove(folder_)) {
       bool ok = false;
-      QByteArray container = ReadBytes(Path(name), ok);
+      QString reason;
+      QByteArray container = ReadBytes(Path(name), ok, &reason);
       const bool underOld = ok && oldKey_.Opens(container);
       const bool underNew = ok && newKey_.Opens(container);
       WipeArray(container);
       if (underOld)
         journal.files << name;
+      else if (!ok && !IsBackup(name))
+        unopened << QStringLiteral("%1 (%2)").arg(name, reason);
       else if (!underNew && !IsBackup(name))
         unreadable << name;
     }
-    if (!unreadable.isEmpty()) {
-      Fail(QStringLiteral("Nothing was changed: these files cannot be read under the current "
-                          "passphrase: %1.")
-               .arg(unreadable.join(QStringLiteral(", "))));
-      result_.otherPassphrase = true;
+    if (!unopened.isEmpty() || !unreadable.isEmpty()) {
+      QStringList causes;
+      if (!unopened.isEmpty()) {
+        causes << QStringLiteral("these files cannot be read: %1.")
+                      .arg(unopened.join(QStringLiteral(", ")));
+      }
+      if (!unreadable.isEmpty()) {
+        causes << QStringLiteral("these files cannot be read under the current passphrase: %1.")
+                      .arg(unreadable.join(QStringLiteral(", ")));
+      }
+      Fail(QStringLiteral("Nothing was changed: ") + causes.join(QStringLiteral(" Also, ")));
+      result_.otherPassphrase = !unreadable.isEmpty();
       return false;
     }
     QString error;

@@ -202,6 +202,37 @@ TEST_F(TRekeyTest, AFileThatReadsUnderNeitherPassphraseChangesNothing) {
   EXPECT_FALSE(RekeyUnfinished(folder_.path()));
 }
 
+// A data file the rekey may not read is named with that reason, not as one under another
+// passphrase, and nothing changes. Root may read anything: the rekey runs as nobody, on a
+// folder made over to it, with the file kept root's.
+TEST_F(TRekeyTest, ADataFileItMayNotReadIsToldSoAndChangesNothing) {
+  const QString locked = QString::fromStdString(Name("QMK00001.DAT"));
+  ASSERT_EQ(chmod(QFile::encodeName(locked).constData(), 0), 0);
+  QTemporaryDir runtime;
+  const bool asNobody = geteuid() == 0;
+  if (asNobody) {
+    for (const QString& root : {folder_.path(), runtime.path()}) GiveToNobody(root);
+    ASSERT_EQ(chown(QFile::encodeName(locked).constData(), 0, 0), 0);
+  }
+  const pid_t child = fork();
+  if (child == 0) {
+    setenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()).constData(), 1);
+    if (asNobody && (setgid(kNobody) != 0 || setuid(kNobody) != 0)) _exit(3);
+    const TRekeyResult result = RekeyTo(kNew);
+    const bool told = result.message.contains("QMK00001.DAT (") &&
+                      !result.message.contains("passphrase") && !result.otherPassphrase;
+    _exit(result.ok ? 1 : told ? 0 : 2);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+      << "exit " << (WIFEXITED(status) ? WEXITSTATUS(status) : -1)
+      << " (1: the rekey went through; 2: the message named no reason, or a passphrase)";
+  ASSERT_EQ(chmod(QFile::encodeName(locked).constData(), 0600), 0);
+  EXPECT_TRUE(Texts(kOld) == before_);
+  EXPECT_FALSE(RekeyUnfinished(folder_.path()));
+}
+
 // A rekey that cannot make one of its copies gives up before it replaces anything, and
 // leaves nothing that would keep the window or a writing command out.
 TEST_F(TRekeyTest, AFailureBeforeTheFirstReplacementLeavesNoJournalAndNoCopy) {
