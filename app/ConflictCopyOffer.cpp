@@ -36,11 +36,9 @@ QString OfferText(const TConflictCopy& copy) {
 
 void TfrmSafes::OfferConflictCopies() {
   for (const TConflictCopy& copy : ListsConflictCopies()) {
-    if (declinedCopies_.count(copy.copyName) != 0) continue;
-    if (!ConfirmBox(OfferText(copy))) {
-      declinedCopies_.insert(copy.copyName);
-      continue;
-    }
+    // Declined, or told why it could not be merged: asked about again at the next start.
+    if (!offeredCopies_.insert(copy.copyName).second) continue;
+    if (!ConfirmBox(OfferText(copy))) continue;
     const TConflictMerge merge = MergeListsConflictCopy(copy);
     if (merge.merged) {
       ShowInformationBox(AnsiToQString(merge.message));
@@ -49,11 +47,15 @@ void TfrmSafes::OfferConflictCopies() {
     }
     // What is shown comes from the files as they are now.
     if (IsDirectoryCopy(copy)) {
-      LoadSafeList();
-      ShowSafeInfo();
+      ShowSafesAgain([this] {
+        LoadSafeList();
+        return true;
+      });
     } else if (AnsiToQString(OpenedSafeFileName()) == copy.dataFileName) {
-      ReadOpenedSafe(OpenedSafeFileName());
-      ShowOpenedSafeInfo();
+      ShowAccountsAgain([this] {
+        ReadOpenedSafe(OpenedSafeFileName());
+        return true;
+      });
     }
   }
 }

@@ -125,30 +125,50 @@ void TfrmSafes::TakeInOpenedSafe() {
   const std::string name = OpenedSafeFileName();
   // A file found unreadable is told once and left alone from then on.
   if (name.empty() || IsSafeFileProtected(name)) return;
-  const auto selected = MarkOf(SelectedAccountEntry());
-  const TFollowResult followed = FollowAccounts(name, chkbxSorted->isChecked());
-  if (!TookIn(followed)) return;
-  // Listed again through the search as it stands; the focus stays where the user has it.
-  FindAccounts();
-  ListAccountRows();
-  if (const auto entry = EntryOf(selected)) SelectAccountEntry(*entry);
-  strgrdOpenedSafeClick();
+  TFollowResult followed;
+  if (!ShowAccountsAgain([&] {
+        followed = FollowAccounts(name, chkbxSorted->isChecked());
+        return TookIn(followed);
+      })) {
+    return;
+  }
   TellFollowed(followed);
   emit DiskVersionTaken(QFile::decodeName(QByteArray::fromStdString(name)));
 }
 
 void TfrmSafes::TakeInDirectory() {
   if (IsSafesFileProtected()) return;
+  TFollowResult followed;
+  if (!ShowSafesAgain([&] {
+        followed = FollowSafeList();
+        return TookIn(followed);
+      })) {
+    return;
+  }
+  TellFollowed(followed);
+  emit DiskVersionTaken(QLatin1String(SafesFileName));
+}
+
+bool TfrmSafes::ShowAccountsAgain(const std::function<bool()>& takeIn) {
+  const auto selected = MarkOf(SelectedAccountEntry());
+  if (!takeIn()) return false;
+  // Listed again through the search as it stands.
+  FindAccounts();
+  ListAccountRows();
+  if (const auto entry = EntryOf(selected)) SelectAccountEntry(*entry);
+  strgrdOpenedSafeClick();
+  return true;
+}
+
+bool TfrmSafes::ShowSafesAgain(const std::function<bool()>& takeIn) {
   const auto selected = SelectedSafeIndex();
   const std::string selectedFile = selected ? TrimText(SafeList[*selected].FileName) : "";
-  const TFollowResult followed = FollowSafeList();
-  if (!TookIn(followed)) return;
+  if (!takeIn()) return false;
   ShowSafeInfo();
   if (const auto entry = SafeEntryOf(selectedFile)) {
     if (const auto row = safeRows_.RowOf(*entry)) strgrdSafes->SetRow(*row);
   }
-  TellFollowed(followed);
-  emit DiskVersionTaken(QLatin1String(SafesFileName));
+  return true;
 }
 
 bool TfrmSafes::TookIn(const TFollowResult& followed) const {

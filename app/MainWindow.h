@@ -6,6 +6,7 @@
 #include <QWidget>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <set>
 #include <string>
@@ -127,9 +128,9 @@ class TfrmSafes : public QWidget, public TComponent, public TSelectionSource {
   void Poll();
 
   // For each conflict copy that a file-sync tool left in the data folder, says whose it
-  // is and offers to merge it now (state/ConflictMerge.h); a copy declined is not offered
-  // again in this run. Called once the window shows at start, and whenever one may have
-  // appeared.
+  // is and offers to merge it now (state/ConflictMerge.h); a copy declined, or one that
+  // could not be merged (which was told), is not offered again in this run. Called once
+  // the window shows at start, and whenever one may have appeared.
   void OfferConflictCopies();
 
  signals:
@@ -221,6 +222,11 @@ class TfrmSafes : public QWidget, public TComponent, public TSelectionSource {
   void TakeInOpenedSafe();
   // Takes in another version of the directory, the selected safe kept.
   void TakeInDirectory();
+  // Runs takeIn, which puts another version of the opened safe's accounts (or of the
+  // safe list) in memory and says whether it did; then lists it again with the selected
+  // account (or safe) kept. The focus stays where the user has it.
+  bool ShowAccountsAgain(const std::function<bool()>& takeIn);
+  bool ShowSafesAgain(const std::function<bool()>& takeIn);
   // Whether another version was taken in; one that cannot be read is told.
   bool TookIn(const TFollowResult& followed) const;
   // Tells what came in, in the status line, or how the write of the merge failed.
@@ -245,8 +251,8 @@ class TfrmSafes : public QWidget, public TComponent, public TSelectionSource {
   bool followSafes_ = false;
   bool followAccounts_ = false;
   bool offerCopies_ = false;
-  // The conflict copies the user chose not to merge in this run, by name.
-  std::set<QString> declinedCopies_;
+  // The conflict copies offered in this run, by name: each is offered once.
+  std::set<QString> offeredCopies_;
 };
 
 // The maker's web and mail addresses shown in the window.

@@ -91,4 +91,51 @@ TEST_F(TConflictCopyOfferTest, NoLeavesEachCopyAndAsksNoMoreInThisRun) {
   EXPECT_EQ(SafeList.size(), 3u);
 }
 
+// After a merge the account and the safe that were selected stay selected, though the
+// merge put another one before each.
+TEST_F(TConflictCopyOfferTest, AfterAMergeTheSelectedAccountAndSafeStaySelected) {
+  QUILLMARKSARRAY safes = WriteThreeSafes();
+  WriteSafeFile("QMKAAAAA.DAT",
+                {MakeAccount("Mail", "ann", "pw", ""), MakeAccount("Zoo", "zed", "pw-zoo", "")});
+  StartAndShow();
+  OpenSafeAt(1, QStringLiteral("ONE"));
+  TStringGrid* accounts = frmSafes->strgrdOpenedSafe;
+  accounts->SetRow(2);
+  frmSafes->strgrdOpenedSafeClick();
+  ASSERT_EQ(frmSafes->edtUserId->text(), QStringLiteral("zed"));
+
+  WriteSafeFile(kSafeCopy,
+                {MakeAccount("Aaa", "abe", "pw-a", ""), MakeAccount("Mail", "ann", "pw", ""),
+                 MakeAccount("Zoo", "zed", "pw-zoo", "")});
+  safes.insert(safes.begin(), MakeSafe("Travel", "Ann", "QMKDDDDD.DAT", "FOUR"));
+  WriteSafesFile(kDirectoryCopy, safes);
+  confirmAnswer = TMsgAnswer::Yes;
+  frmSafes->OfferConflictCopies();
+  ASSERT_EQ(AccountList.size(), 3u);
+  EXPECT_EQ(accounts->Cell(0, accounts->Row()).trimmed(), QStringLiteral("Zoo"));
+  EXPECT_EQ(frmSafes->edtUserId->text(), QStringLiteral("zed"));
+
+  frmSafes->btnCloseSafeClick();
+  TStringGrid* list = frmSafes->strgrdSafes;
+  ASSERT_EQ(SafeList.size(), 4u);
+  EXPECT_EQ(list->Cell(0, list->Row()).trimmed(), QStringLiteral("Bank"));
+}
+
+// A copy that cannot be merged (here: under another passphrase) is told once, not again
+// whenever another copy appears in this run, and left where it is.
+TEST_F(TConflictCopyOfferTest, ACopyThatCannotBeMergedIsToldOnceInThisRun) {
+  WriteThreeSafes();
+  WriteSafeFile("QMKAAAAA.DAT", {MakeAccount("Mail", "ann", "pw", "")});
+  EncryptToFile("Mail|ann|pw||x|1|1|2026|\r\n", kSafeCopy, "another passphrase");
+  StartAndShow();
+  confirmAnswer = TMsgAnswer::Yes;
+  frmSafes->OfferConflictCopies();
+  ASSERT_EQ(messages.size(), 2u);
+  EXPECT_EQ(messages[1].kind, TMsgKind::Error);
+  EXPECT_TRUE(Exists(kSafeCopy));
+
+  frmSafes->OfferConflictCopies();
+  EXPECT_EQ(messages.size(), 2u) << "asked again: " << messages.back().text.toStdString();
+}
+
 }  // namespace
