@@ -82,12 +82,14 @@ TMerged<QUILLMARKSARRAY> TSafesFile::Merge(const List* base, const List& ours, c
                          : MergeSafesWithoutBase(ours, theirs, Today());
 }
 
-TReadResult ReadVersion(const std::string& path, const std::function<TReadResult()>& read,
+TReadResult ReadVersion(const std::string& path,
+                        const std::function<TReadResult(const QByteArray* bytes)>& read,
                         std::optional<TFileFingerprint>& fingerprint) {
   const QString name = NativePath(path);
   for (int attempt = 1;; ++attempt) {
     fingerprint = FingerprintOf(name);
-    TReadResult result = read();
+    TReadResult result =
+        read(fingerprint && fingerprint->Exists() ? &fingerprint->Bytes() : nullptr);
     const bool steady = fingerprint && StampOf(name) == fingerprint->Stamp();
     if (steady || attempt == kAttempts) {
       if (!steady) fingerprint.reset();
@@ -161,7 +163,12 @@ bool TCheckedWrite<Kind>::TakeInDiskVersion(const List& list, bool& keepsChangin
   List theirs;
   std::optional<TFileFingerprint> fingerprint;
   const TReadResult read = ReadVersion(
-      path_, [&] { return Kind::Read(path_, theirs); }, fingerprint);
+      path_,
+      [&](const QByteArray* bytes) {
+        return bytes != nullptr ? Kind::ReadBytes(*bytes, path_, theirs)
+                                : Kind::Read(path_, theirs);
+      },
+      fingerprint);
   if (read.LostSomething()) {
     WipeList(theirs);
     unreadable_ = read.message;

@@ -37,9 +37,12 @@ struct TSafesFile {
   static TMerged<List> Merge(const List* base, const List& ours, const List& theirs);
 };
 
-// Reads a file with read() and takes its fingerprint; the fingerprint is none when the
-// file kept changing while it was read, so that no version is taken for another.
-TReadResult ReadVersion(const std::string& path, const std::function<TReadResult()>& read,
+// Takes the fingerprint of a file and reads the version from its bytes with read(&bytes),
+// so that the file is read once; read(nullptr) reads the file itself, for its own words,
+// when nothing is there or it cannot be opened. The fingerprint is none when the file kept
+// changing while it was read, so that no version is taken for another.
+TReadResult ReadVersion(const std::string& path,
+                        const std::function<TReadResult(const QByteArray* bytes)>& read,
                         std::optional<TFileFingerprint>& fingerprint);
 
 template <typename Kind>

@@ -8,6 +8,7 @@
 #include "state/CheckedWrite.h"
 #include "state/StoredText.h"
 #include "storage/ReplacingWrites.h"
+#include "storage/VersionBytes.h"
 
 namespace {
 
@@ -44,7 +45,12 @@ TReadResult TDataFolder::ReadSafes(QUILLMARKSARRAY& safes, TUnreadableFound foun
   std::optional<TFileFingerprint> fingerprint;
   const std::string path = PathOf(SafesFileName);
   const TReadResult result = ReadVersion(
-      path, [&] { return ReadSafesFileResult(path, safes); }, fingerprint);
+      path,
+      [&](const QByteArray* bytes) {
+        return bytes != nullptr ? ReadSafesFileBytes(*bytes, path, safes)
+                                : ReadSafesFileResult(path, safes);
+      },
+      fingerprint);
   if (result.LostSomething()) protection_.ProtectSafesFile(result.message, found);
   seenSafes_.reset();
   if (!result.LostSomething() && fingerprint && fingerprint->Exists()) seenSafes_ = *fingerprint;
@@ -61,7 +67,12 @@ TReadResult TDataFolder::ReadAccounts(const std::string& fileName, SAFEINFOARRAY
   std::optional<TFileFingerprint> fingerprint;
   const std::string path = PathOf(name);
   const TReadResult result = ReadVersion(
-      path, [&] { return ReadSafeFileResult(path, accounts, sort); }, fingerprint);
+      path,
+      [&](const QByteArray* bytes) {
+        return bytes != nullptr ? ReadSafeFileBytes(*bytes, path, accounts, sort)
+                                : ReadSafeFileResult(path, accounts, sort);
+      },
+      fingerprint);
   if (result.LostSomething()) protection_.ProtectSafeFile(name, result.message, found);
   seenAccounts_.erase(name);
   if (!result.LostSomething() && fingerprint && fingerprint->Exists()) {

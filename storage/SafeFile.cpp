@@ -382,9 +382,9 @@ TReadResult ReadSafeFileResult(const std::string& fileName, SAFEINFOARRAY& accou
 }
 
 TReadResult ReadSafeFileBytes(const QByteArray& bytes, const std::string& name,
-                              SAFEINFOARRAY& accounts) {
+                              SAFEINFOARRAY& accounts, bool sort) {
   accounts.clear();
-  TReadResult result = ReadResultOf([&] { return ReadLines(name, accounts, false, &bytes); });
+  TReadResult result = ReadResultOf([&] { return ReadLines(name, accounts, sort, &bytes); });
   if (result.outcome == TReadOutcome::Unreadable) accounts.clear();
   return result;
 }
