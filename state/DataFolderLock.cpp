@@ -111,10 +111,6 @@ bool TDataFolderLock::RemoveUnfinishedLockFile() {
   return lock_->removeStaleLockFile();
 }
 
-bool TDataFolderLock::IsLocked() const {
-  return lock_->isLocked();
-}
-
 void TDataFolderLock::Unlock() {
   lock_->unlock();
 }

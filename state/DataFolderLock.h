@@ -36,7 +36,6 @@ class TDataFolderLock {
   // Takes the lock without waiting. False when a live process holds it (Holder() says
   // which) or the lock file cannot be made (Message() says why).
   bool TryLock();
-  bool IsLocked() const;
   void Unlock();
 
   // The process that held the lock when TryLock last failed, if it could be read.

@@ -31,9 +31,6 @@ struct TMergeOutcome {
   // Merged without a base: renamed holds the names the older side of each was given,
   // ours or theirs.
   bool olderRenamed = false;
-
-  // Whether the merge holds anything that the list in memory did not.
-  bool TookSomething() const { return added + removed + changed + kept != 0 || !renamed.empty(); }
 };
 
 template <typename List>
