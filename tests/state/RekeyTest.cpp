@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <functional>
 #include <map>
 
 #include "state/Backups.h"
@@ -120,6 +121,28 @@ class TRekeyTest : public ::testing::Test {
     return info.st_mode & 07777;
   }
 
+  // Runs check in a child process with a runtime folder of its own; exitCode is what it
+  // returned, -1 when it did not exit. Root may read anything: when unreadable names a file
+  // and this runs as root, the child runs as nobody, on the folder made over to it, with the
+  // file kept root's.
+  void RunInChild(const QString* unreadable, const std::function<int()>& check, int& exitCode) {
+    QTemporaryDir runtime;
+    const bool asNobody = unreadable != nullptr && geteuid() == 0;
+    if (asNobody) {
+      for (const QString& root : {folder_.path(), runtime.path()}) GiveToNobody(root);
+      ASSERT_EQ(chown(QFile::encodeName(*unreadable).constData(), 0, 0), 0);
+    }
+    const pid_t child = fork();
+    if (child == 0) {
+      setenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()).constData(), 1);
+      if (asNobody && (setgid(kNobody) != 0 || setuid(kNobody) != 0)) _exit(3);
+      _exit(check());
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+
   QTemporaryDir folder_;
   std::map<QString, std::vector<std::string>> before_;
 };
@@ -203,31 +226,22 @@ TEST_F(TRekeyTest, AFileThatReadsUnderNeitherPassphraseChangesNothing) {
 }
 
 // A data file the rekey may not read is named with that reason, not as one under another
-// passphrase, and nothing changes. Root may read anything: the rekey runs as nobody, on a
-// folder made over to it, with the file kept root's.
+// passphrase, and nothing changes.
 TEST_F(TRekeyTest, ADataFileItMayNotReadIsToldSoAndChangesNothing) {
   const QString locked = QString::fromStdString(Name("QMK00001.DAT"));
   ASSERT_EQ(chmod(QFile::encodeName(locked).constData(), 0), 0);
-  QTemporaryDir runtime;
-  const bool asNobody = geteuid() == 0;
-  if (asNobody) {
-    for (const QString& root : {folder_.path(), runtime.path()}) GiveToNobody(root);
-    ASSERT_EQ(chown(QFile::encodeName(locked).constData(), 0, 0), 0);
-  }
-  const pid_t child = fork();
-  if (child == 0) {
-    setenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()).constData(), 1);
-    if (asNobody && (setgid(kNobody) != 0 || setuid(kNobody) != 0)) _exit(3);
-    const TRekeyResult result = RekeyTo(kNew);
-    const bool told = result.message.contains("QMK00001.DAT (") &&
-                      !result.message.contains("passphrase") && !result.otherPassphrase;
-    _exit(result.ok ? 1 : told ? 0 : 2);
-  }
-  int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
-      << "exit " << (WIFEXITED(status) ? WEXITSTATUS(status) : -1)
-      << " (1: the rekey went through; 2: the message named no reason, or a passphrase)";
+  int exitCode = -1;
+  ASSERT_NO_FATAL_FAILURE(RunInChild(
+      &locked,
+      [&] {
+        const TRekeyResult result = RekeyTo(kNew);
+        const bool told = result.message.contains("QMK00001.DAT (") &&
+                          !result.message.contains("passphrase") && !result.otherPassphrase;
+        return result.ok ? 1 : told ? 0 : 2;
+      },
+      exitCode));
+  EXPECT_EQ(exitCode, 0)
+      << "(1: the rekey went through; 2: the message named no reason, or a passphrase)";
   ASSERT_EQ(chmod(QFile::encodeName(locked).constData(), 0600), 0);
   EXPECT_TRUE(Texts(kOld) == before_);
   EXPECT_FALSE(RekeyUnfinished(folder_.path()));
@@ -299,25 +313,16 @@ TEST_F(TRekeyTest, ABackupThatCannotBeMovedIsMarkedAndEverythingElseMoves) {
     std::map<QString, std::vector<std::string>> moving = before_;
     moving.erase("backups/" + backup.name);
     ASSERT_EQ(chmod(QFile::encodeName(path).constData(), 0), 0);
-
-    // Root may read anything: there the rekey runs as nobody, on a folder made over to it.
-    QTemporaryDir runtime;
-    const bool asNobody = kind == TCase::MayNotRead && geteuid() == 0;
-    if (asNobody) {
-      for (const QString& root : {folder_.path(), runtime.path()}) GiveToNobody(root);
-      ASSERT_EQ(chown(QFile::encodeName(path).constData(), 0, 0), 0);
-    }
-    const pid_t child = fork();
-    if (child == 0) {
-      setenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()).constData(), 1);
-      if (asNobody && (setgid(kNobody) != 0 || setuid(kNobody) != 0)) _exit(3);
-      const TRekeyResult result = RekeyTo(kNew);
-      const QStringList marked{"backups/" + backup.name + ".old-passphrase"};
-      _exit(result.ok && result.markedBackups == marked ? 0 : 1);
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    int exitCode = -1;
+    ASSERT_NO_FATAL_FAILURE(RunInChild(
+        kind == TCase::MayNotRead ? &path : nullptr,
+        [&] {
+          const TRekeyResult result = RekeyTo(kNew);
+          const QStringList marked{"backups/" + backup.name + ".old-passphrase"};
+          return result.ok && result.markedBackups == marked ? 0 : 1;
+        },
+        exitCode));
+    EXPECT_EQ(exitCode, 0);
 
     EXPECT_TRUE(Texts(kNew) == moving);
     EXPECT_FALSE(RekeyUnfinished(folder_.path()));
