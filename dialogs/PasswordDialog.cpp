@@ -20,10 +20,7 @@
 namespace {
 
 QLabel* MakeCentredLabel(QWidget* parent, const QString& text, QRect place, const QFont& font) {
-  auto* label = new QLabel(parent);
-  label->setTextFormat(Qt::PlainText);
-  label->setFont(font);
-  label->setText(text);
+  auto* label = MakeLabel<QLabel>(parent, text, font);
   label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
   label->setWordWrap(true);
   label->setGeometry(place);
@@ -41,15 +38,12 @@ TfrmPasswordVerify::TfrmPasswordVerify(QWidget* parent) : QDialog(parent) {
   lblSafe2Check = MakeCentredLabel(this, QStringLiteral("Safe password:"), QRect(5, 23, 261, 14),
                                    PixelFont(11, true));
 
-  edtSafePassword = new QLineEdit(this);
-  edtSafePassword->setGeometry(93, 39, 82, 24);
-  edtSafePassword->setMaxLength(SafeFieldLength(TSafeField::SafePassword));
+  edtSafePassword =
+      MakeEdit(this, QRect(93, 39, 82, 24), SafeFieldLength(TSafeField::SafePassword));
   MaskWithAsterisks(edtSafePassword);
 
   lblWrongPassword = MakeCentredLabel(this, QString(), QRect(25, 66, 221, 13), PixelFont(9, true));
-  QPalette red = lblWrongPassword->palette();
-  red.setColor(QPalette::WindowText, Qt::red);
-  lblWrongPassword->setPalette(red);
+  SetTextColour(lblWrongPassword, Qt::red);
 
   btnVerify = new QPushButton(QIcon(QStringLiteral(":/pictures/verify.png")),
                               QStringLiteral("Verify"), this);
