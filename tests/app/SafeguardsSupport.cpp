@@ -5,13 +5,8 @@
 #include <QFrame>
 #include <QGuiApplication>
 #include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QToolButton>
-#include <QtTest/QTest>
 
 #include "app/QuillmarkU.h"
-#include "dialogs/PasswordDialog.h"
 #include "storage/QuillmarkFileAccessU.h"
 #include "widgets/StringGrid.h"
 
@@ -43,13 +38,7 @@ void TSafeguardsTest::OpenBank() {
   WriteThreeSafes();
   WriteSafeFile("QMKAAAAA.DAT", {MakeAccount("Mail", kUserId, kPassword, "mail.example")});
   StartAndShow();
-  frmSafes->strgrdSafes->SetRow(1);
-  WhenShown(frmPasswordVerify, [] {
-    frmPasswordVerify->edtSafePassword->setText(QStringLiteral("ONE"));
-    QTest::mouseClick(frmPasswordVerify->btnVerify, Qt::LeftButton);
-  });
-  QTest::mouseClick(frmSafes->btnOpenSafe, Qt::LeftButton);
-  ASSERT_TRUE(OpenedSafe().has_value());
+  ASSERT_NO_FATAL_FAILURE(OpenSafeAt(1, QStringLiteral("ONE")));
   ASSERT_EQ(AccountList.size(), 1u);
   frmSafes->strgrdOpenedSafe->SetRow(1);
   frmSafes->strgrdOpenedSafeClick();

@@ -192,13 +192,7 @@ TEST_F(TStatusLineTest, AWriteThatKeepsNoBackupSaysOnlyThatItWrote) {
   OpenBank();
   // The second safe has no file yet: its first write replaces nothing.
   Click(frmSafes->btnCloseSafe);
-  frmSafes->strgrdSafes->SetRow(2);
-  WhenShown(frmPasswordVerify, [] {
-    frmPasswordVerify->edtSafePassword->setText(QStringLiteral("TWO"));
-    Click(frmPasswordVerify->btnVerify);
-  });
-  Click(frmSafes->btnOpenSafe);
-  ASSERT_TRUE(OpenedSafe().has_value());
+  ASSERT_NO_FATAL_FAILURE(OpenSafeAt(2, QStringLiteral("TWO")));
   AnswerAccountDialog("Shop", "shop-pw");
   Click(frmSafes->btnAddAccount);
   EXPECT_EQ(Status(), QStringLiteral("Account added. Safe written"));
