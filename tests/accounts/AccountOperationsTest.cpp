@@ -57,10 +57,7 @@ QString RemoveQuestion(const QString& name) {
 }  // namespace
 
 TEST_F(TAccountsTest, AddingStoresTheAccountAsTypedAndWritesTheWholeSafe) {
-  WriteThreeSafes();
-  WriteSafeFile(kFile, {kBank});
-  StartAndShow();
-  OpenSafe(1, QStringLiteral("one"));
+  OpenFirstSafe({kBank});
   bool addMode = false;
   WhenShown(frmAddAccount, [&] {
     TfrmAddAccount& d = *frmAddAccount;
@@ -134,10 +131,7 @@ TEST_F(TAccountsTest, TheFirstAddToANewSafeCreatesItsFileConfirmedOrNot) {
 }
 
 TEST_F(TAccountsTest, EditingRenamesAtOnceAndDatesTheAccountToday) {
-  WriteThreeSafes();
-  WriteSafeFile(kFile, {kBank, kMail, kShop});
-  StartAndShow();
-  OpenSafe(1, QStringLiteral("one"));
+  OpenFirstSafe({kBank, kMail, kShop});
   SelectAccountRow(2);
   bool editMode = false;
   WhenShown(frmAddAccount, [&] {
@@ -409,10 +403,7 @@ TEST_F(TAccountsTest, TheLinkOpensTheFullWebOrMailAddressAndNothingElse) {
   for (const TCase& c : cases) {
     accounts.push_back(Account("Site " + std::to_string(accounts.size() + 1), "u", "p", c.url, ""));
   }
-  WriteThreeSafes();
-  WriteSafeFile(kFile, accounts);
-  StartAndShow();
-  OpenSafe(1, QStringLiteral("one"));
+  OpenFirstSafe(accounts);
   TfrmSafes& w = *frmSafes;
   for (std::size_t i = 0; i < std::size(cases); ++i) {
     const TCase& c = cases[i];

@@ -40,6 +40,17 @@ void TAccountsTest::OpenSafe(int row, const QString& password) {
   ASSERT_FALSE(frmSafes->pnlSafes->isVisible()) << "the safe did not open";
 }
 
+void TAccountsTest::StartWithFirstSafe(const SAFEINFOARRAY& accounts) {
+  WriteThreeSafes();
+  WriteSafeFile("QMKAAAAA.DAT", accounts);
+  StartAndShow();
+}
+
+void TAccountsTest::OpenFirstSafe(const SAFEINFOARRAY& accounts) {
+  StartWithFirstSafe(accounts);
+  OpenSafe(1, QStringLiteral("one"));
+}
+
 void TAccountsTest::AnswerAccountDialog(const TTypedAccount& typed) {
   WhenShown(frmAddAccount, [typed] {
     TfrmAddAccount& d = *frmAddAccount;

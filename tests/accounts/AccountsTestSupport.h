@@ -35,6 +35,11 @@ class TAccountsTest : public TAppTest {
 
   // Selects row of the safe list and opens that safe with password.
   void OpenSafe(int row, const QString& password);
+  // Writes WriteThreeSafes() with the first safe's file holding accounts, and starts the
+  // program, shown.
+  void StartWithFirstSafe(const SAFEINFOARRAY& accounts);
+  // The same, and opens that first safe.
+  void OpenFirstSafe(const SAFEINFOARRAY& accounts);
   // The next account dialog gets typed into its five fields and confirmed.
   void AnswerAccountDialog(const TTypedAccount& typed);
   // The next account dialog is closed with its close box.

@@ -19,10 +19,7 @@ const std::string kFile = "QMKAAAAA.DAT";  // the file of the first of WriteThre
 }  // namespace
 
 TEST_F(TAccountsTest, AnAccountAddedElsewhereWhileTheSafeIsOpenIsKeptAndTold) {
-  WriteThreeSafes();
-  WriteSafeFile(kFile, {kBank});
-  StartAndShow();
-  OpenSafe(1, QStringLiteral("one"));
+  OpenFirstSafe({kBank});
   // Machine B added Mail; the sync tool put its file in place.
   WriteSafeFile(kFile, {kBank, kMail});
 
@@ -51,10 +48,7 @@ TEST_F(TAccountsTest, AnAccountAddedElsewhereWhileTheSafeIsOpenIsKeptAndTold) {
 }
 
 TEST_F(TAccountsTest, AnAccountEditedHereStaysSelectedAfterAMerge) {
-  WriteThreeSafes();
-  WriteSafeFile(kFile, {kBank, kMail});
-  StartAndShow();
-  OpenSafe(1, QStringLiteral("one"));
+  OpenFirstSafe({kBank, kMail});
   frmSafes->strgrdOpenedSafe->SetRow(2);
   frmSafes->strgrdOpenedSafeClick();
   // Elsewhere an account was put before Mail.

@@ -126,9 +126,7 @@ class TKeyboardTest : public TAccountsTest {
  protected:
   void SetUp() override {
     TAccountsTest::SetUp();
-    WriteThreeSafes();
-    WriteSafeFile(kFile, kAccounts);
-    StartAndShow();
+    StartWithFirstSafe(kAccounts);
   }
 
   // Opens the first safe, selects Mail and puts the focus where the case says.

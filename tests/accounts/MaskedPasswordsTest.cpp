@@ -22,8 +22,6 @@ namespace {
 const SAFEINFO kBank = Account("Bank", "ann", "pin-1", "https://bank.example", "card");
 const SAFEINFO kMail = Account("Mail", "ann@mail.example", "mail-pw", "https://mail.example", "");
 
-const std::string kFile = "QMKAAAAA.DAT";  // the file of the first of WriteThreeSafes()
-
 QToolButton* Eye() {
   return frmSafes->edtPassword->findChild<QToolButton*>();
 }
@@ -41,12 +39,7 @@ void PressCtrlH() {
 
 class TMaskedPasswordsTest : public TAccountsTest {
  protected:
-  void OpenBankAndMail() {
-    WriteThreeSafes();
-    WriteSafeFile(kFile, {kBank, kMail});
-    StartAndShow();
-    OpenSafe(1, QStringLiteral("one"));
-  }
+  void OpenBankAndMail() { OpenFirstSafe({kBank, kMail}); }
 };
 
 TEST_F(TMaskedPasswordsTest, TheSelectedPasswordShowsAsDotsUntilRevealedAndCopiesItself) {
@@ -100,10 +93,7 @@ TEST_F(TMaskedPasswordsTest, ARevealedPasswordIsMaskedAgainWhenTheSelectionChang
 }
 
 TEST_F(TMaskedPasswordsTest, AnEmptySafeShowsItsDashWithTheEyeOff) {
-  WriteThreeSafes();
-  WriteSafeFile(kFile, {});
-  StartAndShow();
-  OpenSafe(1, QStringLiteral("one"));
+  OpenFirstSafe({});
   EXPECT_SECRET_EQ(frmSafes->edtPassword->ShownText(), QStringLiteral("-"));
   EXPECT_FALSE(Eye()->isEnabled());
 }

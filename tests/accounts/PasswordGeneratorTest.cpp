@@ -44,12 +44,7 @@ QStringList GeneratorLines(const QByteArray& settings) {
 
 class TPasswordGeneratorTest : public TAccountsTest {
  protected:
-  void StartWithASafeOpen() {
-    WriteThreeSafes();
-    WriteSafeFile(kFile, {});
-    StartAndShow();
-    OpenSafe(1, QStringLiteral("one"));
-  }
+  void StartWithASafeOpen() { OpenFirstSafe({}); }
   // Adds an account named name through the dialog, after action has run in it.
   void AddAccount(const QString& name, const std::function<void(TfrmAddAccount&)>& action) {
     WhenShown(frmAddAccount, [name, action] {

@@ -45,10 +45,7 @@ class TSearchTest : public TAccountsTest {
  protected:
   void SetUp() override {
     TAccountsTest::SetUp();
-    WriteThreeSafes();
-    WriteSafeFile(kFile, kAccounts);
-    StartAndShow();
-    OpenSafe(1, QStringLiteral("one"));
+    OpenFirstSafe(kAccounts);
   }
 
   // Types text into the emptied search field, key by key, as the user does with the
