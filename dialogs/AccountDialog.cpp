@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <string>
 
+#include "crypto/Wipe.h"
 #include "dialogs/AccountChecks.h"
 #include "dialogs/GeneratorPanel.h"
 #include "platform/AnsiText.h"
@@ -144,6 +145,8 @@ void TfrmAddAccount::btnAddAccountClick() {
   const QDate today = QDate::currentDate();
   target->Account = QStringToAnsi(fields.Account);
   target->UserId = QStringToAnsi(fields.UserId);
+  // The replaced password would otherwise stay in the memory its text lets go.
+  WipeString(target->Password);
   target->Password = QStringToAnsi(fields.Password);
   target->URL = QStringToAnsi(fields.URL);
   target->Day = today.day();
