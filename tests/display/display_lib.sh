@@ -94,10 +94,11 @@ make_display_safe() {
   "$build/tests/app/qmk_make_display_safe" "$work/data" "display-user" "$@"
 }
 
-# Starts a copy of the built program in $work/data, under the environment assignments given
-# (NAME=VALUE ...), and waits for its main window's first paint; sets pid and main.
+# Starts a copy of the built program, $work/quillmark, which keeps its settings beside it in
+# $work/Quillmrk.ini, in $work/data, under the environment assignments given (NAME=VALUE ...),
+# and waits for its main window's first paint; sets pid and main.
 start_program() {
-  cp "$build/app/quillmark" "$work/quillmark"
+  copy_built_program "$work"
   (cd "$work/data" && exec env "$@" "$work/quillmark") &
   pid=$!
   pids+=("$pid")
@@ -105,13 +106,19 @@ start_program() {
   sleep 1
 }
 
-# Opens the only safe of the main window's list: "Open safe" (8, 57, 57 x 45, anchored to
-# the bottom of the 107-pixel safe list panel), its password typed into the password dialog;
-# then waits $1 seconds (2 unless given) for the opening slide.
+# Clicks the safe list's button at x $1 of its row of buttons (57 x 45 at y 57, anchored to
+# the bottom of the 107-pixel safe list panel): 8 "Open safe", 77 "Create a safe", 215
+# "Destroy safe".
+click_list_button() {
+  xdotool mousemove --window "$main" $(($1 + 57 / 2)) \
+    $(($(panels_height "$main") - (107 - 57) + 45 / 2)) click 1
+}
+
+# Opens the only safe of the main window's list with "Open safe", its password typed into the
+# password dialog; then waits $1 seconds (2 unless given) for the opening slide.
 open_display_safe() {
   local verify
-  xdotool mousemove --window "$main" $((8 + 57 / 2)) \
-    $(($(panels_height "$main") - (107 - 57) + 45 / 2)) click 1
+  click_list_button 8
   verify=$(window_of "Verify safe password" 10)
   xdotool windowactivate --sync "$verify"
   xdotool mousemove --window "$verify" 134 51 click 1

@@ -52,12 +52,7 @@ sleep 1  # let the first paint finish
 import -window root "$shots/screen-start.png"
 check_not_blank "$shots/screen-start.png"
 
-# "Create a safe": 77, 57, 57 x 45 in the safe list panel (574 x 107 as designed),
-# anchored to the panel's bottom-left corner; the panel fills the window above the status
-# line.
-height=$(panels_height "$main")
-button_y=$((height - (107 - 57) + 45 / 2))
-xdotool mousemove --window "$main" $((77 + 57 / 2)) "$button_y" click 1
+click_list_button 77  # "Create a safe"
 
 # The safe dialog: name, owner, password twice, then "Add safe" (207, 69, 86 x 33).
 dialog=$(window_of "Add a new safe" 10)

@@ -42,24 +42,15 @@ wait_box_on_top() {
   fail "no box came above the main window"
 }
 
-mkdir "$work/data"
 # A session's private runtime folder, where the programs meet.
 mkdir -m 0700 "$work/runtime"
 export XDG_RUNTIME_DIR="$work/runtime"
-copy_built_program "$work/prog"
-"$build/tests/app/qmk_make_display_safe" "$work/data" "ann" "s3cret"
+make_display_safe "s3cret"
 before=$(sha256sum "$work/data/QMKSAFES.DAT" "$work/data/QMKDISPL.DAT")
-
-(cd "$work/data" && exec "$work/prog/quillmark") &
-pid=$!
-pids+=("$pid")
-main=$(window_of "$title" 20)
-sleep 1
+start_program
 
 echo "== the confirmation of Destroy safe lies above the main window that stays on top"
-height=$(panels_height "$main")
-button_y=$((height - (107 - 57) + 45 / 2))
-xdotool mousemove --window "$main" $((215 + 57 / 2)) "$button_y" click 1
+click_list_button 215  # "Destroy safe"
 dialog=$(window_of "Verify safe password" 10)
 xdotool windowactivate --sync "$dialog" type --delay 15 "pw"
 # "Verify" (32, 89, 94 x 26): a click, so that no key of it reaches the box that follows.
@@ -78,7 +69,7 @@ done
 
 echo "== a second Quillmark in the same folder brings the first one's window to the front"
 mkdir "$work/other"
-(cd "$work/other" && exec "$work/prog/quillmark") &
+(cd "$work/other" && exec "$work/quillmark") &
 other_pid=$!
 pids+=("$other_pid")
 other=$(timeout 20 xdotool search --sync --onlyvisible --all --pid "$other_pid" --name "^$title\$" | head -n 1)
@@ -90,7 +81,7 @@ for _ in $(seq 50); do
 done
 [ $(($(xdotool getactivewindow))) -eq $((other)) ] || fail "the other folder's window is not active"
 status=0
-(cd "$work/data" && exec timeout 20 "$work/prog/quillmark") 2>"$work/second.err" || status=$?
+(cd "$work/data" && exec timeout 20 "$work/quillmark") 2>"$work/second.err" || status=$?
 [ "$status" -eq 0 ] || fail "the second program ended with status $status, not 0"
 grep -q "already runs in the folder" "$work/second.err" || fail "the second program said: $(cat "$work/second.err")"
 [ "$(wc -l <"$work/second.err")" -eq 1 ] || fail "more than one line: $(cat "$work/second.err")"
@@ -106,7 +97,7 @@ active=$(xprop -root _NET_ACTIVE_WINDOW | sed 's/.*# //')
 
 echo "== a second Quillmark whose first one does not answer says so in a box on top"
 kill -STOP "$pid"
-(cd "$work/data" && exec "$work/prog/quillmark") &
+(cd "$work/data" && exec "$work/quillmark") &
 second=$!
 pids+=("$second")
 refusal=$(timeout 20 xdotool search --sync --onlyvisible --all --pid "$second" --name "^$title\$" | head -n 1)
