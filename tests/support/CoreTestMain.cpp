@@ -1,15 +1,11 @@
 // The main of every test program without widgets: an application object, which the
 // locale-aware sort and Qt's file code want.
 
-#include <gtest/gtest.h>
-
 #include <QCoreApplication>
 
 #include "tests/support/RunAllTests.h"
 
 int main(int argc, char** argv) {
   QCoreApplication application(argc, argv);
-  QCoreApplication::setApplicationName(QStringLiteral("Quillmark - by Orvanto"));
-  testing::InitGoogleTest(&argc, argv);
-  return RunAllTestsFailingOnSetUp();
+  return RunAllTestsAsTheProgram(argc, argv);
 }

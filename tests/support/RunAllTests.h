@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QtGlobal>
 #include <cstdio>
 #include <cstdlib>
 
@@ -27,7 +29,16 @@ class TFailedSetUpEndsTheRun : public testing::EmptyTestEventListener {
 
 }  // namespace qmk_test_run
 
-inline int RunAllTestsFailingOnSetUp() {
+// Before the application object of a program that draws: offscreen, unless told otherwise.
+inline void DrawOffscreenUnlessTold() {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+}
+
+// Once the application object is made: named as the window program names itself, then
+// gtest's arguments read and every test run.
+inline int RunAllTestsAsTheProgram(int& argc, char** argv) {
+  QCoreApplication::setApplicationName(QStringLiteral("Quillmark - by Orvanto"));
+  testing::InitGoogleTest(&argc, argv);
   testing::UnitTest::GetInstance()->listeners().Append(new qmk_test_run::TFailedSetUpEndsTheRun);
   return RUN_ALL_TESTS();
 }
