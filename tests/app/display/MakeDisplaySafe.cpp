@@ -10,6 +10,7 @@
 #include <string>
 
 #include "storage/QuillmarkFileAccessU.h"
+#include "tests/support/Records.h"
 
 namespace {
 
@@ -55,15 +56,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   const int more = argc == 5 ? std::atoi(argv[4]) : 0;
-  SAFEENTRY safe;
-  safe.SafeName = std::string("Display");
-  safe.SafeOwner = std::string("Tester");
-  safe.FileName = std::string("QMKDISPL.DAT");
-  safe.Day = 16;
-  safe.Month = 12;
-  safe.Year = 2026;
-  safe.SafePassword = std::string("PW");
-  WriteSafesFile("QMKSAFES.DAT", {safe});
+  WriteSafesFile("QMKSAFES.DAT",
+                 {MakeSafe("Display", "Tester", "QMKDISPL.DAT", "PW", 16, 12, 2026)});
   SAFEINFOARRAY accounts = {DatedAccount("Mail", argv[2], argv[3], "mail.example")};
   for (int i = 0; i < more; ++i) {
     const std::string number = std::to_string(i / static_cast<int>(kServices.size()) + 1);
