@@ -68,29 +68,35 @@ std::string* StoredText(SAFEINFO& account, TAccountField field) {
   return nullptr;
 }
 
-}  // namespace
-
-TGivenAccount::~TGivenAccount() {
-  if (Password) WipeText(*Password);
-}
-
 std::vector<TOptionSpec> AccountTextOptions() {
   return {{"user-id", "U", "The user id."},
           {"url", "URL", "The web address."},
           {"remarks", "TEXT", "The remarks (one line)."}};
 }
 
-std::vector<TOptionSpec> PasswordOptions(const std::string& promptHelp) {
-  std::vector<TOptionSpec> options = {
-      {"password-prompt", "", promptHelp},
+}  // namespace
+
+TGivenAccount::~TGivenAccount() {
+  if (Password) WipeText(*Password);
+}
+
+std::vector<TOptionSpec> AccountOptions(const std::string& promptHelp) {
+  std::vector<TOptionSpec> options = AccountTextOptions();
+  options.push_back({"password-prompt", "", promptHelp});
+  options.push_back(
       {"generate", "",
        "Draws the password with the generator (as the generate command does), with the "
-       "options below; it is not shown (clip or show --show-password shows it)."}};
+       "options below; it is not shown (clip or show --show-password shows it)."});
   for (TOptionSpec& option : GeneratorOptionSpecs()) {
     option.help = "(with --generate) " + option.help;
     options.push_back(std::move(option));
   }
   return options;
+}
+
+std::string AccountOptionsUsage() {
+  return OptionsUsage(AccountTextOptions()) + " [--password-prompt | --generate " +
+         OptionsUsage(GeneratorOptionSpecs()) + "]";
 }
 
 void CheckPasswordOptions(const TArguments& arguments) {

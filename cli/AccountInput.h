@@ -25,10 +25,11 @@ struct TGivenAccount {
   ~TGivenAccount();  // the password is wiped
 };
 
-// --user-id, --url and --remarks.
-std::vector<TOptionSpec> AccountTextOptions();
-// --password-prompt (with its help), --generate and the generator's options.
-std::vector<TOptionSpec> PasswordOptions(const std::string& promptHelp);
+// --user-id, --url and --remarks, then --password-prompt (with its help), --generate and
+// the generator's options.
+std::vector<TOptionSpec> AccountOptions(const std::string& promptHelp);
+// The same as a usage line shows them.
+std::string AccountOptionsUsage();
 // Usage errors: --generate with --password-prompt, a generator option without --generate
 // or out of bounds.
 void CheckPasswordOptions(const TArguments& arguments);

@@ -57,16 +57,8 @@ int RunAdd(TCliContext& context, const TArguments& arguments) {
 }  // namespace
 
 TCommand AddCommand() {
-  std::vector<TOptionSpec> options = AccountTextOptions();
-  for (TOptionSpec& option : PasswordOptions(
-           "Asks the password (the default without --generate): on a terminal twice, without "
-           "echo; else it is the next line of standard input.")) {
-    options.push_back(std::move(option));
-  }
   return {"add",
-          "SAFE ACCOUNT [--user-id U] [--url URL] [--remarks TEXT] [--password-prompt | "
-          "--generate [--length N] [--no-lower] [--no-upper] [--no-digits] [--no-symbols] "
-          "[--no-lookalikes]]",
+          "SAFE ACCOUNT " + AccountOptionsUsage(),
           "Adds an account to the end of the safe, dated today. Every account needs a "
           "password: drawn by the generator with --generate, else asked after the safe's own "
           "(from standard input: the safe's password on the first line, the account's on the "
@@ -78,7 +70,8 @@ TCommand AddCommand() {
           "the data folder.",
           2,
           2,
-          options,
+          AccountOptions("Asks the password (the default without --generate): on a terminal "
+                         "twice, without echo; else it is the next line of standard input."),
           false,
           RunAdd,
           CheckPasswordOptions};

@@ -27,12 +27,6 @@ std::string Wrapped(const std::string& text, std::size_t indent) {
   return result;
 }
 
-std::string OptionName(const TOptionSpec& option) {
-  std::string shown = "--" + option.name;
-  if (!option.valueName.empty()) shown += " " + option.valueName;
-  return shown;
-}
-
 bool IsOption(const std::string& word) {
   return word.size() > 2 && word.compare(0, 2, "--") == 0;
 }
@@ -157,7 +151,7 @@ std::string CommandHelp(const TCommand& command) {
   std::ostringstream text;
   text << UsageLine(command) << "\n\n" << Wrapped(command.help, 0) << "\nOptions:\n";
   for (const TOptionSpec& option : command.options) {
-    text << "  " << OptionName(option) << "\n" << Wrapped(option.help, 6);
+    text << "  " << OptionUsage(option) << "\n" << Wrapped(option.help, 6);
   }
   text << "  --data DIR\n      The data folder (before or after the command).\n"
        << "  -h, --help\n      Shows this text.\n"
@@ -182,7 +176,7 @@ std::string ProgramHelp() {
     if (!command.usage.empty()) text << " " << command.usage;
     text << "\n" << Wrapped(command.help, 6);
     for (const TOptionSpec& option : command.options) {
-      text << "    " << OptionName(option) << "\n" << Wrapped(option.help, 8);
+      text << "    " << OptionUsage(option) << "\n" << Wrapped(option.help, 8);
     }
   }
   text << "\n"

@@ -42,6 +42,10 @@ struct TOptionSpec {
   std::string valueName;  // empty for a switch
   std::string help;
 };
+// "--name VALUE", or "--name" for a switch.
+std::string OptionUsage(const TOptionSpec& option);
+// "[--length N] [--no-lower]": the options as a usage line shows each.
+std::string OptionsUsage(const std::vector<TOptionSpec>& options);
 
 // A command's arguments and options as given (UTF-8, as the terminal passed them).
 struct TArguments {

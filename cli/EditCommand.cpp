@@ -55,16 +55,14 @@ int RunEdit(TCliContext& context, const TArguments& arguments) {
 
 TCommand EditCommand() {
   std::vector<TOptionSpec> options = {UserIdIsOption(), {"rename", "NEW", "The new account name."}};
-  for (TOptionSpec& option : AccountTextOptions()) options.push_back(option);
+  const std::string usage = "SAFE ACCOUNT " + OptionsUsage(options) + " " + AccountOptionsUsage();
   for (TOptionSpec& option :
-       PasswordOptions("Asks the new password: on a terminal twice, without echo; else it is "
-                       "the line of standard input after the safe's password.")) {
+       AccountOptions("Asks the new password: on a terminal twice, without echo; else it is "
+                      "the line of standard input after the safe's password.")) {
     options.push_back(std::move(option));
   }
   return {"edit",
-          "SAFE ACCOUNT [--user-id-is U] [--rename NEW] [--user-id U] [--url URL] "
-          "[--remarks TEXT] [--password-prompt | --generate [--length N] [--no-lower] "
-          "[--no-upper] [--no-digits] [--no-symbols] [--no-lookalikes]]",
+          usage,
           "Changes the texts named of the account; the others stay, and its date becomes "
           "today's. ACCOUNT is a name, or '#N' for the N-th account as show lists them. An "
           "empty text (\"\") clears a field. A new password is drawn by the generator "

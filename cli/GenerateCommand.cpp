@@ -104,8 +104,7 @@ TCommand GenerateCommand() {
       {"count", "K",
        "K passwords, one a line (1 to " + std::to_string(kMaxCount) + "; default 1)."});
   TCommand command{"generate",
-                   "[--length N] [--no-lower] [--no-upper] [--no-digits] [--no-symbols] "
-                   "[--no-lookalikes] [--count K]",
+                   OptionsUsage(options),
                    "Writes new passwords, drawn as the account dialog's Generate button draws "
                    "them: from the kernel's random source, every character one the account "
                    "rules keep, at least one of each class left on, every such password "
