@@ -72,20 +72,6 @@ void ReportRead(TCheckReport& report, const std::string& fileName, const TReadRe
   }
 }
 
-void CheckSafeFile(TCheckReport& report, const SAFEENTRY& safe) {
-  const std::string fileName = TrimText(safe.FileName);
-  const std::string owner = " (safe " + ShownText(TrimText(safe.SafeName)) + ")";
-  SAFEINFOARRAY accounts;
-  const TReadResult result = ReadSafeFileResult(fileName, accounts, false);
-  const std::size_t count = accounts.size();
-  WipeAccounts(accounts);
-  if (result.outcome == TReadOutcome::Missing) {
-    report.Fine(fileName + ": no file yet" + owner + "; it is made with the first account");
-    return;
-  }
-  ReportRead(report, fileName, result, count, "account", owner);
-}
-
 // How a directory (directory set) or a safe's file reads; count: the safes or accounts read.
 TReadResult ReadDataFile(const std::string& fileName, bool directory, std::size_t& count) {
   if (directory) {
@@ -100,6 +86,18 @@ TReadResult ReadDataFile(const std::string& fileName, bool directory, std::size_
   count = accounts.size();
   WipeAccounts(accounts);
   return result;
+}
+
+void CheckSafeFile(TCheckReport& report, const SAFEENTRY& safe) {
+  const std::string fileName = TrimText(safe.FileName);
+  const std::string owner = " (safe " + ShownText(TrimText(safe.SafeName)) + ")";
+  std::size_t count = 0;
+  const TReadResult result = ReadDataFile(fileName, false, count);
+  if (result.outcome == TReadOutcome::Missing) {
+    report.Fine(fileName + ": no file yet" + owner + "; it is made with the first account");
+    return;
+  }
+  ReportRead(report, fileName, result, count, "account", owner);
 }
 
 // Every backup reads under the container passphrase, or is marked as kept under an old
