@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "state/ContainerKey.h"
+
 // Exit statuses of every command.
 inline constexpr int kExitSuccess = 0;
 inline constexpr int kExitFailure = 1;  // also: check found a problem, search matched nothing
@@ -60,6 +62,8 @@ struct TArguments {
 struct TCliContext {
   QString dataFolder;    // absolute; the current directory while the command runs
   QString callerFolder;  // the current directory the program was started in
+  // Where the container passphrase came from, looked up once before the command runs.
+  TPassphraseSource passphraseSource = TPassphraseSource::Default;
 
   // A file named on the command line, relative to where the program was started.
   QString CallerPath(const std::string& fileName) const;

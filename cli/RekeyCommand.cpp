@@ -48,7 +48,6 @@ void RefuseAKeyringThatCannotStore(bool storeInKeyring) {
 
 int RunRekey(TCliContext& context, const TArguments& arguments) {
   const std::unique_ptr<TDataFolder> folder = ClaimForWriting(context, TUnfinishedRekey::Finish);
-  const TPassphraseSource source = LoadContainerPassphrase();
   const bool storeInKeyring = arguments.Has("store-in-keyring");
   RefuseAKeyringThatCannotStore(storeInKeyring);
   if (RekeyUnfinished(context.dataFolder)) {
@@ -73,7 +72,7 @@ int RunRekey(TCliContext& context, const TArguments& arguments) {
   }
   if (storeInKeyring) {
     std::cerr << "The new passphrase is stored in the desktop's keyring.\n";
-  } else if (source == TPassphraseSource::Keyring) {
+  } else if (context.passphraseSource == TPassphraseSource::Keyring) {
     std::cerr << "The keyring still holds the old passphrase: run rekey again with "
                  "--store-in-keyring, or Quillmark cannot read the files.\n";
   } else {

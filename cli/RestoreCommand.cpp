@@ -10,7 +10,6 @@
 #include "cli/PassphraseHint.h"
 #include "cli/WorkingFolder.h"
 #include "state/Backups.h"
-#include "state/ContainerKey.h"
 
 namespace {
 
@@ -29,7 +28,6 @@ int RunRestore(TCliContext& context, const TArguments& arguments) {
                   "; 'quillmark-cli backups' lists them.");
   }
   const std::unique_ptr<TDataFolder> folder = ClaimForWriting(context);
-  LoadContainerPassphrase();
   const TRestoreResult result = folder->Restore(backup);
   if (!result.ok) {
     throw Failure(result.message.toStdString() +

@@ -67,7 +67,7 @@ int RunInDataFolder(const TCommandLine& line) {
   TCliContext context{ChosenDataFolder(line.dataFolder), QDir::currentPath()};
   EnterDataFolder(context.dataFolder);
   // Taken out of the environment before anything else runs; else from the desktop's keyring.
-  LoadContainerPassphrase();
+  context.passphraseSource = LoadContainerPassphrase();
   return line.command->run(context, line.arguments);
 }
 

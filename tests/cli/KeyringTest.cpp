@@ -83,6 +83,12 @@ TEST_F(KeyringTest, APassphraseStoredByRekeyIsFoundByTheNextRun) {
   const TCliResult listed = RunOnBus({"list"});
   EXPECT_EQ(listed.exitCode, 0) << listed.err;
   EXPECT_EQ(listed.out, before);
+
+  // Read through the keyring, a rekey that does not store the new one says it is stale.
+  const TCliResult unstored = RunOnBus({"rekey"}, "not in the keyring\nnot in the keyring\n");
+  ASSERT_EQ(unstored.exitCode, 0) << unstored.err;
+  EXPECT_NE(unstored.err.find("The keyring still holds the old passphrase"), std::string::npos)
+      << unstored.err;
 }
 
 // A keyring that would refuse the new passphrase is found out before any file moves.
