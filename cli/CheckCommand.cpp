@@ -37,7 +37,7 @@ class TCheckReport {
       std::cout << "No problems found.\n";
       return kExitSuccess;
     }
-    std::cout << problems_ << (problems_ == 1 ? " problem" : " problems") << " found.\n";
+    std::cout << Counted(problems_, "problem") << " found.\n";
     return kExitFailure;
   }
 
@@ -45,10 +45,6 @@ class TCheckReport {
   std::size_t problems_ = 0;
   bool otherPassphrase_ = false;
 };
-
-std::string Counted(std::size_t count, const std::string& what) {
-  return std::to_string(count) + " " + what + (count == 1 ? "" : "s");
-}
 
 // The reader's outcome as a line of the report. Its status text names the file and the
 // first damaged line; it never quotes what the file holds.

@@ -210,8 +210,7 @@ class TRowReader {
         std::cerr << fileName.toStdString() << " line " << problem.line << ": " << problem.reason
                   << ".\n";
       }
-      throw Failure("Nothing was imported: " + std::to_string(problems_.size()) +
-                    (problems_.size() == 1 ? " problem" : " problems") + " in " +
+      throw Failure("Nothing was imported: " + Counted(problems_.size(), "problem") + " in " +
                     fileName.toStdString() + ".");
     }
     for (std::size_t i = 0; i < header_.others.size(); ++i) {
@@ -317,6 +316,5 @@ TCsvAccounts ReadCsvAccounts(const QString& fileName, bool joinLines) {
 std::string UnkeptColumnWarning(const QString& column, std::size_t rows) {
   const std::string name =
       column.isEmpty() ? std::string("A column without a name") : ShownUnicodeText(column);
-  return name + ": " + std::to_string(rows) + (rows == 1 ? " row" : " rows") + " had a value; " +
-         WhatIsLost(column);
+  return name + ": " + Counted(rows, "row") + " had a value; " + WhatIsLost(column);
 }

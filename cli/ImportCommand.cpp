@@ -30,10 +30,6 @@ struct TSafeImport {
   std::vector<std::size_t> besideSameName;  // rows added beside an account of their name
 };
 
-std::string Counted(std::size_t count, const std::string& what) {
-  return std::to_string(count) + " " + what + (count == 1 ? "" : "s");
-}
-
 std::string ShownSafe(const SAFEENTRY& safe) {
   return ShownText(TrimText(safe.SafeName));
 }

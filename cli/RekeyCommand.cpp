@@ -63,7 +63,7 @@ int RunRekey(TCliContext& context, const TArguments& arguments) {
     throw Failure(result.message.toStdString() +
                   (result.otherPassphrase ? "\n" + OtherPassphraseHint() : ""));
   }
-  std::cerr << result.filesMoved << (result.filesMoved == 1 ? " file" : " files")
+  std::cerr << Counted(static_cast<std::size_t>(result.filesMoved), "file")
             << " moved to the new container passphrase.\n";
   if (!result.markedBackups.isEmpty()) {
     std::cerr << "These backups could not be moved and are marked as kept under an old "

@@ -81,3 +81,7 @@ std::string ShownUnicodeText(const QString& text) {
 std::string ShownDate(int32_t year, int32_t month, int32_t day) {
   return ZeroPad(year, 4) + "-" + ZeroPad(month, 2) + "-" + ZeroPad(day, 2);
 }
+
+std::string Counted(std::size_t count, const std::string& what) {
+  return std::to_string(count) + " " + what + (count == 1 ? "" : "s");
+}

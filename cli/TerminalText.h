@@ -3,6 +3,7 @@
 // Text at the edge between the terminal (UTF-8) and the files (Windows-1252).
 
 #include <QString>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -32,5 +33,7 @@ std::string ShownText(const std::string& ansi);
 // A text from a file or the command line (UTF-8) for a message: each character that could
 // reorder, hide or control what the terminal shows is given by its code ("U+202E").
 std::string ShownUnicodeText(const QString& text);
+// "1 row", "3 rows": a count and what it counts, which takes an "s" for any other number.
+std::string Counted(std::size_t count, const std::string& what);
 // A date of the files as output shows it: YYYY-MM-DD.
 std::string ShownDate(int32_t year, int32_t month, int32_t day);
