@@ -1,6 +1,5 @@
 #include "cli/Naming.h"
 
-#include <functional>
 #include <vector>
 
 #include "cli/CommandTypes.h"
@@ -16,28 +15,6 @@ std::string Listed(const std::vector<std::string>& names) {
   return text;
 }
 
-// The one index of names that matches nameAnsi; kind is "safe", where says where the
-// entries are ("" for the directory).
-std::size_t FindName(const std::vector<std::string>& names, const std::string& nameAnsi,
-                     const std::string& kind, const std::string& where) {
-  std::vector<std::size_t> matches;
-  for (std::size_t i = 0; i < names.size(); ++i) {
-    if (SameName(names[i], nameAnsi)) matches.push_back(i);
-  }
-  const std::string shownName = "\"" + ShownText(TrimText(nameAnsi)) + "\"";
-  if (matches.size() == 1) return matches.front();
-  if (matches.empty()) {
-    if (names.empty())
-      throw Failure("No " + kind + " named " + shownName + where + ": there are none.");
-    throw Failure("No " + kind + " named " + shownName + where + ". The " + kind +
-                  "s are:" + Listed(names));
-  }
-  std::vector<std::string> matching;
-  for (std::size_t i : matches) matching.push_back(names[i]);
-  throw Failure("The name " + shownName + " matches more than one " + kind + where + ":" +
-                Listed(matching));
-}
-
 }  // namespace
 
 bool SameName(const std::string& a, const std::string& b) {
@@ -46,6 +23,18 @@ bool SameName(const std::string& a, const std::string& b) {
 
 std::size_t FindSafe(const QUILLMARKSARRAY& safes, const std::string& nameAnsi) {
   std::vector<std::string> names;
-  for (const SAFEENTRY& safe : safes) names.push_back(safe.SafeName);
-  return FindName(names, nameAnsi, "safe", "");
+  std::vector<std::size_t> matches;
+  for (std::size_t i = 0; i < safes.size(); ++i) {
+    names.push_back(safes[i].SafeName);
+    if (SameName(names[i], nameAnsi)) matches.push_back(i);
+  }
+  const std::string shownName = "\"" + ShownText(TrimText(nameAnsi)) + "\"";
+  if (matches.size() == 1) return matches.front();
+  if (matches.empty()) {
+    if (names.empty()) throw Failure("No safe named " + shownName + ": there are none.");
+    throw Failure("No safe named " + shownName + ". The safes are:" + Listed(names));
+  }
+  std::vector<std::string> matching;
+  for (std::size_t i : matches) matching.push_back(names[i]);
+  throw Failure("The name " + shownName + " matches more than one safe:" + Listed(matching));
 }
