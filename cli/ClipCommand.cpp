@@ -31,14 +31,7 @@ constexpr int kPollMs = 250;
 
 // --seconds N as given; a value that is not a whole number in range is a usage error.
 std::optional<int> GivenSeconds(const TArguments& arguments) {
-  const auto given = arguments.Value("seconds");
-  if (!given) return std::nullopt;
-  bool ok = false;
-  const int seconds = QString::fromStdString(*given).toInt(&ok);
-  if (!ok || seconds < 1 || seconds > kMaxSeconds) {
-    throw UsageError("--seconds needs a whole number from 1 to " + std::to_string(kMaxSeconds));
-  }
-  return seconds;
+  return arguments.WholeNumber("seconds", 1, kMaxSeconds);
 }
 
 void CheckClipArguments(const TArguments& arguments) {

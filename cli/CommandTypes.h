@@ -56,6 +56,9 @@ struct TArguments {
 
   bool Has(const std::string& option) const { return options.count(option) != 0; }
   std::optional<std::string> Value(const std::string& option) const;
+  // The whole number the option gives, from low to high, or none when it is not given;
+  // a usage error for any other value.
+  std::optional<int> WholeNumber(const std::string& option, int low, int high) const;
 };
 
 // What every command works with.

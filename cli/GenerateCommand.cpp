@@ -15,22 +15,8 @@ namespace {
 
 constexpr int kMaxCount = 10000;
 
-// The whole number an option gives, from low to high; else a usage error.
-int WholeNumber(const TArguments& arguments, const std::string& option, int low, int high,
-                int def) {
-  const auto given = arguments.Value(option);
-  if (!given) return def;
-  bool ok = false;
-  const int value = QString::fromStdString(*given).toInt(&ok, 10);
-  if (!ok || value < low || value > high) {
-    throw UsageError("--" + option + " needs a whole number from " + std::to_string(low) + " to " +
-                     std::to_string(high));
-  }
-  return value;
-}
-
 int Count(const TArguments& arguments) {
-  return WholeNumber(arguments, "count", 1, kMaxCount, 1);
+  return arguments.WholeNumber("count", 1, kMaxCount).value_or(1);
 }
 
 void CheckGenerateArguments(const TArguments& arguments) {
@@ -77,8 +63,8 @@ std::vector<TOptionSpec> GeneratorOptionSpecs() {
 
 TGeneratorOptions GeneratorOptionsFromArguments(const TArguments& arguments) {
   TGeneratorOptions options;
-  options.Length = WholeNumber(arguments, "length", kGeneratorMinLength, GeneratorMaxLength(),
-                               kGeneratorDefaultLength);
+  options.Length = arguments.WholeNumber("length", kGeneratorMinLength, GeneratorMaxLength())
+                       .value_or(kGeneratorDefaultLength);
   const std::pair<const char*, TGeneratorClass> switches[] = {{"no-lower", gcLower},
                                                               {"no-upper", gcUpper},
                                                               {"no-digits", gcDigits},
