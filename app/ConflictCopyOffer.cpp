@@ -13,10 +13,8 @@ namespace {
 // "safe "Bank"", "the list of safes", or the file's name when no safe lists it.
 QString WhoseCopy(const TConflictCopy& copy) {
   if (IsDirectoryCopy(copy)) return QStringLiteral("the list of safes");
-  for (const SAFEENTRY& safe : SafeList) {
-    if (AnsiToQString(TrimText(safe.FileName)) == copy.dataFileName) {
-      return QStringLiteral("safe \"%1\"").arg(AnsiToQString(TrimText(safe.SafeName)));
-    }
+  if (const auto entry = SafeEntryOfCopy(copy, SafeList)) {
+    return QStringLiteral("safe \"%1\"").arg(AnsiToQString(TrimText(SafeList[*entry].SafeName)));
   }
   return copy.dataFileName + QStringLiteral(", which no safe lists");
 }

@@ -17,6 +17,7 @@
 #include "desktop/FolderWatcher.h"
 #include "platform/AnsiText.h"
 #include "state/ConflictCopies.h"
+#include "state/SafeEntry.h"
 #include "state/SafeStore.h"
 #include "widgets/MessageBoxes.h"
 #include "widgets/StringGrid.h"
@@ -32,18 +33,12 @@ bool IsDirectoryFileName(const std::string& name) {
          0;
 }
 
-std::optional<std::size_t> SafeEntryOf(const std::string& fileName) {
-  for (std::size_t i = 0; i < SafeList.size(); ++i) {
-    if (TrimText(SafeList[i].FileName) == fileName) return i;
-  }
-  return std::nullopt;
-}
-
 // The files the window follows: the directory, the safes' files it names and the
 // conflict copies of data files.
 bool IsFollowedFile(const QString& fileName) {
   const std::string name = NameOf(fileName);
-  return IsDirectoryFileName(name) || ParseConflictCopyName(fileName) || SafeEntryOf(name);
+  return IsDirectoryFileName(name) || ParseConflictCopyName(fileName) ||
+         SafeEntryOfFile(SafeList, name);
 }
 
 // An account as the list shows it, name and user id, and which of the accounts with both
@@ -165,7 +160,7 @@ bool TfrmSafes::ShowSafesAgain(const std::function<bool()>& takeIn) {
   const std::string selectedFile = selected ? TrimText(SafeList[*selected].FileName) : "";
   if (!takeIn()) return false;
   ShowSafeInfo();
-  if (const auto entry = SafeEntryOf(selectedFile)) {
+  if (const auto entry = SafeEntryOfFile(SafeList, selectedFile)) {
     if (const auto row = safeRows_.RowOf(*entry)) strgrdSafes->SetRow(*row);
   }
   return true;

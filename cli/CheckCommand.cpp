@@ -155,10 +155,8 @@ void CheckFolder(TCheckReport& report, const std::set<std::string>* listed, bool
 std::string CopyOf(const TConflictCopy& copy, const QUILLMARKSARRAY& safes) {
   const std::string data = ShownUnicodeText(copy.dataFileName);
   if (IsDirectoryCopy(copy)) return " of " + data + " (the directory of safes)";
-  for (const SAFEENTRY& safe : safes) {
-    if (TrimText(safe.FileName) == QFile::encodeName(copy.dataFileName).toStdString()) {
-      return " of " + data + " (safe " + ShownText(TrimText(safe.SafeName)) + ")";
-    }
+  if (const auto entry = SafeEntryOfCopy(copy, safes)) {
+    return " of " + data + " (safe " + ShownText(TrimText(safes[*entry].SafeName)) + ")";
   }
   return " of " + data + ", which no safe lists";
 }

@@ -9,6 +9,7 @@
 #include "state/Backups.h"
 #include "state/DataFolder.h"
 #include "state/Merge.h"
+#include "state/SafeEntry.h"
 #include "state/SecretWipe.h"
 
 namespace {
@@ -113,6 +114,11 @@ TConflictMerge Merge(TDataFolder& folder, const TConflictCopy& copy) {
 
 bool IsDirectoryCopy(const TConflictCopy& copy) {
   return copy.dataFileName.compare(QLatin1String(SafesFileName), Qt::CaseInsensitive) == 0;
+}
+
+std::optional<std::size_t> SafeEntryOfCopy(const TConflictCopy& copy,
+                                           const QUILLMARKSARRAY& safes) {
+  return SafeEntryOfFile(safes, QFile::encodeName(copy.dataFileName).toStdString());
 }
 
 TConflictMerge MergeConflictCopy(TDataFolder& folder, const TConflictCopy& copy) {

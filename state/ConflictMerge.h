@@ -9,9 +9,12 @@
 // where backups and restore find it. A copy that cannot be read whole (another
 // passphrase, damaged), or whose data file cannot be, is left alone.
 
+#include <cstddef>
+#include <optional>
 #include <string>
 
 #include "state/ConflictCopies.h"
+#include "storage/QuillmarkFileAccessU.h"
 
 class TDataFolder;
 
@@ -26,3 +29,5 @@ TConflictMerge MergeConflictCopy(TDataFolder& folder, const TConflictCopy& copy)
 
 // Whether copy is one of the directory file's.
 bool IsDirectoryCopy(const TConflictCopy& copy);
+// The entry of safes whose file copy is a version of, if one lists it.
+std::optional<std::size_t> SafeEntryOfCopy(const TConflictCopy& copy, const QUILLMARKSARRAY& safes);

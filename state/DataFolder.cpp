@@ -6,6 +6,7 @@
 
 #include "state/ApplicationState.h"
 #include "state/CheckedWrite.h"
+#include "state/SafeEntry.h"
 #include "state/StoredText.h"
 #include "storage/ReplacingWrites.h"
 #include "storage/VersionBytes.h"
@@ -161,10 +162,7 @@ TAccountsWrite TDataFolder::WriteAccounts(const std::string& fileName,
 TWriteResult TDataFolder::RemoveSafeFile(const std::string& fileName,
                                          const QUILLMARKSARRAY& safes) {
   const std::string name = TrimText(fileName);
-  for (const SAFEENTRY& other : safes) {
-    if (TrimText(other.FileName) == name) return {};
-  }
-  if (!IsUsableSafeFileName(name)) return {};
+  if (SafeEntryOfFile(safes, name) || !IsUsableSafeFileName(name)) return {};
   if (const auto refusal = Refusal(name, false)) return Refused(*refusal);
   seenAccounts_.erase(name);
   return KeepingBackup([&](const TBeforeReplace& beforeReplace) {

@@ -19,6 +19,14 @@ TLetterSource ClockSeededLetters() {
   return [generator] { return std::uniform_int_distribution<int>(0, 25)(*generator); };
 }
 
+std::optional<std::size_t> SafeEntryOfFile(const QUILLMARKSARRAY& safes,
+                                           const std::string& fileName) {
+  for (std::size_t i = 0; i < safes.size(); ++i) {
+    if (TrimText(safes[i].FileName) == fileName) return i;
+  }
+  return std::nullopt;
+}
+
 std::string NewSafeFileName(const QUILLMARKSARRAY& safes,
                             const std::function<bool(const std::string&)>& fileExists,
                             const TLetterSource& letters) {

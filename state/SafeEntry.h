@@ -1,14 +1,21 @@
 #pragma once
 
-// A new safe's entry in the directory, for the safe dialog and the command line alike: the
-// file name it gets and how the typed texts are stored.
+// A safe's entry in the directory, for the windows and the command line alike: which entry
+// a file belongs to, and for a new safe the file name it gets and how the typed texts are
+// stored.
 
 #include <QDate>
+#include <cstddef>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "state/AccountRules.h"
 #include "storage/QuillmarkFileAccessU.h"
+
+// The first entry of safes whose file is fileName (the entry's name trimmed, as it is read).
+std::optional<std::size_t> SafeEntryOfFile(const QUILLMARKSARRAY& safes,
+                                           const std::string& fileName);
 
 // Draws letters 0 ('A') to 25 ('Z').
 using TLetterSource = std::function<int()>;
