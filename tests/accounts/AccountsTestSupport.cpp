@@ -83,9 +83,20 @@ void TAccountsTest::ExpectDetailsShow(const SAFEINFO& account) const {
   EXPECT_EQ(w.mNotes->toPlainText(), QString::fromStdString(account.Remarks));
 }
 
+bool BecomesActive(QWidget* window) {
+  // The offscreen platform may deliver a closed dialog's activation late, after the next
+  // window's (and qWaitForWindowActive then still says yes); so what is waited for is the
+  // application's active window itself, asked for again until it holds.
+  return QTest::qWaitFor([window] {
+    QCoreApplication::processEvents();
+    if (QApplication::activeWindow() == window) return true;
+    window->activateWindow();
+    return false;
+  });
+}
+
 void ActivateMainWindow() {
-  QApplication::setActiveWindow(frmSafes);
-  ASSERT_TRUE(QTest::qWaitForWindowActive(frmSafes));
+  ASSERT_TRUE(BecomesActive(frmSafes));
 }
 
 void PressKey(QWidget* control, Qt::Key key, Qt::KeyboardModifiers modifiers) {

@@ -60,8 +60,9 @@ class TAccountsTest : public TAppTest {
 
 void Click(QAbstractButton* button);
 void TypeInto(QLineEdit* edit, const QString& text);
-// The main window made the active window, as the user's click on it would, so that its
-// shortcuts work.
+// Whether window became the application's active window, as the user's click on it would
+// make it, so that its shortcuts work.
+bool BecomesActive(QWidget* window);
 void ActivateMainWindow();
 // Key pressed in the active main window with the focus on control.
 void PressKey(QWidget* control, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);

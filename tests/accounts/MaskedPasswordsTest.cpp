@@ -32,8 +32,7 @@ void SelectAccountRow(int row) {
 }
 
 void PressCtrlH() {
-  frmSafes->activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(frmSafes));
+  ActivateMainWindow();
   QTest::keyClick(frmSafes->strgrdOpenedSafe, Qt::Key_H, Qt::ControlModifier);
 }
 
@@ -102,6 +101,7 @@ TEST_F(TMaskedPasswordsTest, TheAccountDialogMasksItsPasswordWithItsOwnEyeAndSto
   OpenBankAndMail();
   bool maskedAtFirst = false;
   bool revealedByItsEye = false;
+  bool dialogActive = false;
   bool revealedByCtrlH = false;
   WhenShown(frmAddAccount, [&] {
     TfrmAddAccount& d = *frmAddAccount;
@@ -111,10 +111,8 @@ TEST_F(TMaskedPasswordsTest, TheAccountDialogMasksItsPasswordWithItsOwnEyeAndSto
     d.actShowPassw->trigger();
     revealedByItsEye = d.edtPassw->echoMode() == QLineEdit::Normal;
     d.actShowPassw->trigger();
-    d.activateWindow();
-    if (QTest::qWaitForWindowActive(&d)) {
-      QTest::keyClick(d.edtAccount, Qt::Key_H, Qt::ControlModifier);
-    }
+    dialogActive = BecomesActive(&d);
+    QTest::keyClick(d.edtAccount, Qt::Key_H, Qt::ControlModifier);
     revealedByCtrlH = d.edtPassw->echoMode() == QLineEdit::Normal;
     TypeInto(d.edtPassw, QStringLiteral("pin-2"));
     Click(d.btnAddAccount);
@@ -123,6 +121,7 @@ TEST_F(TMaskedPasswordsTest, TheAccountDialogMasksItsPasswordWithItsOwnEyeAndSto
   EXPECT_TRUE(AllDialogActionsRanAndClosed());
   EXPECT_TRUE(maskedAtFirst);
   EXPECT_TRUE(revealedByItsEye);
+  EXPECT_TRUE(dialogActive);
   EXPECT_TRUE(revealedByCtrlH);
   EXPECT_SECRET_EQ(AccountList[0].Password, std::string("pin-2"))
       << "the typed password not stored";
