@@ -212,7 +212,7 @@ int RunImport(TCliContext& context, const TArguments& arguments) {
   for (const TTarget& target : targets) UnlockSafe(*target.safe);
   std::vector<std::unique_ptr<TAccounts>> lists;
   for (const TTarget& target : targets) {
-    lists.push_back(std::make_unique<TAccounts>(*target.safe, false, *folder));
+    lists.push_back(std::make_unique<TAccounts>(*target.safe, *folder));
   }
   std::vector<TSafeImport> results;
   for (std::size_t i = 0; i < targets.size(); ++i) {

@@ -43,9 +43,9 @@ TAccounts::TAccounts(const SAFEENTRY& safe, bool sorted, TDamagedLines damaged)
   Take(ReadSafeFileResult(TrimText(safe.FileName), accounts_, sorted), damaged);
 }
 
-TAccounts::TAccounts(const SAFEENTRY& safe, bool sorted, TDataFolder& folder)
-    : safeName_(safe.SafeName), sorted_(sorted) {
-  Take(folder.ReadAccounts(safe.FileName.str(), accounts_, sorted), TDamagedLines::Fail);
+TAccounts::TAccounts(const SAFEENTRY& safe, TDataFolder& folder)
+    : safeName_(safe.SafeName), sorted_(false) {
+  Take(folder.ReadAccounts(safe.FileName.str(), accounts_, sorted_), TDamagedLines::Fail);
 }
 
 void TAccounts::Take(const TReadResult& result, TDamagedLines damaged) {
@@ -106,7 +106,7 @@ const SAFEENTRY& Unlocked(const SAFEENTRY& safe) {
 TSafeForWriting::TSafeForWriting(const TCliContext& context, const std::string& safeNameUtf8)
     : safe_(directory_.Named(safeNameUtf8)),
       folder_(ClaimForWriting(context)),
-      accounts_(Unlocked(safe_), false, *folder_) {}
+      accounts_(Unlocked(safe_), *folder_) {}
 
 TSafeForWriting::~TSafeForWriting() = default;
 

@@ -38,9 +38,9 @@ class TDataFolder;
 class TAccounts {
  public:
   TAccounts(const SAFEENTRY& safe, bool sorted, TDamagedLines damaged);
-  // Read through the data folder that is to write them back: a file that cannot be read
-  // whole fails, since the folder never writes it (the rest would be lost).
-  TAccounts(const SAFEENTRY& safe, bool sorted, TDataFolder& folder);
+  // Read in file order through the data folder that is to write them back: a file that
+  // cannot be read whole fails, since the folder never writes it (the rest would be lost).
+  TAccounts(const SAFEENTRY& safe, TDataFolder& folder);
   ~TAccounts();
   TAccounts(const TAccounts&) = delete;
   TAccounts& operator=(const TAccounts&) = delete;
