@@ -179,7 +179,7 @@ QString TypedAccountPassword(const std::string& shownAccount) {
   return password;
 }
 
-void StoreGiven(const TGivenAccount& given, const QDate& today, SAFEINFO& account) {
+void StoreGiven(const TGivenAccount& given, const QDate& date, SAFEINFO& account) {
   for (const auto& [field, text] : GivenFields(given)) {
     if (!*text) continue;
     std::string* target = StoredText(account, field);
@@ -188,9 +188,9 @@ void StoreGiven(const TGivenAccount& given, const QDate& today, SAFEINFO& accoun
     *target = QStringToAnsi(stored);
     WipeText(stored);
   }
-  account.Day = today.day();
-  account.Month = today.month();
-  account.Year = today.year();
+  account.Day = date.day();
+  account.Month = date.month();
+  account.Year = date.year();
 }
 
 TAccountFieldNamer AccountOptionNames(const std::string& accountName) {

@@ -56,5 +56,6 @@ QString TypedAccountPassword(const std::string& shownAccount);
 std::optional<QString> NewAccountPassword(const TArguments& arguments,
                                           const std::string& shownAccount, bool askByDefault);
 
-// Stores each given text into account as a safe file keeps it, and today's date.
-void StoreGiven(const TGivenAccount& given, const QDate& today, SAFEINFO& account);
+// Stores each given text into account as a safe file keeps it, and the date; the copies
+// made of the texts are wiped.
+void StoreGiven(const TGivenAccount& given, const QDate& date, SAFEINFO& account);

@@ -8,11 +8,11 @@
 #include <map>
 #include <optional>
 
+#include "cli/AccountInput.h"
 #include "cli/CommandTypes.h"
 #include "cli/Csv.h"
 #include "cli/FieldProblems.h"
 #include "cli/TerminalText.h"
-#include "platform/AnsiText.h"
 #include "platform/AtomicFile.h"
 #include "state/AccountRules.h"
 #include "state/SecretWipe.h"
@@ -170,15 +170,10 @@ void WipeFields(TAccountFields& fields) {
 }
 
 SAFEINFO StoredAccount(const TAccountFields& fields, const QDate& date) {
+  const TGivenAccount given{fields.Account, fields.UserId, fields.Password, fields.URL,
+                            fields.Remarks};
   SAFEINFO account;
-  account.Account = QStringToAnsi(StoredForm(TAccountField::Account, fields.Account));
-  account.UserId = QStringToAnsi(StoredForm(TAccountField::UserId, fields.UserId));
-  account.Password = QStringToAnsi(StoredForm(TAccountField::Password, fields.Password));
-  account.URL = QStringToAnsi(StoredForm(TAccountField::URL, fields.URL));
-  account.Remarks = QStringToAnsi(StoredForm(TAccountField::Remarks, fields.Remarks));
-  account.Day = date.day();
-  account.Month = date.month();
-  account.Year = date.year();
+  StoreGiven(given, date, account);
   return account;
 }
 
