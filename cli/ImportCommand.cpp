@@ -70,18 +70,19 @@ std::vector<TTarget> TargetsByGroup(const QUILLMARKSARRAY& safes, const TCsvAcco
   std::vector<std::size_t> ungrouped;
   for (std::size_t row = 0; row < csv.places.size(); ++row) {
     const QString& group = csv.places[row].group;
-    const SAFEENTRY* safe = GroupName(group).isEmpty() ? nullptr : SafeOfGroup(safes, group);
-    if (GroupName(group).isEmpty()) {
+    const QString name = GroupName(group);
+    if (name.isEmpty()) {
       ungrouped.push_back(csv.places[row].line);
-    } else if (safe == nullptr) {
-      if (std::find(missing.begin(), missing.end(), GroupName(group)) == missing.end()) {
-        missing.push_back(GroupName(group));
-      }
-    } else {
-      TTarget& target = targets[static_cast<std::size_t>(safe - safes.data())];
-      target.safe = safe;
-      target.rows.push_back(row);
+      continue;
     }
+    const SAFEENTRY* safe = SafeOfGroup(safes, group);
+    if (safe == nullptr) {
+      if (std::find(missing.begin(), missing.end(), name) == missing.end()) missing.push_back(name);
+      continue;
+    }
+    TTarget& target = targets[static_cast<std::size_t>(safe - safes.data())];
+    target.safe = safe;
+    target.rows.push_back(row);
   }
   for (std::size_t line : ungrouped) {
     std::cerr << fileName.toStdString() << " line " << line << ": Group is empty.\n";
