@@ -9,7 +9,7 @@ std::string OtherPassphraseHint() {
          "file.";
 }
 
-std::string WithPassphraseHint(const std::string& message, const TReadResult& result) {
-  if (!result.otherPassphrase) return message;
+std::string WithPassphraseHint(const std::string& message, bool otherPassphrase) {
+  if (!otherPassphrase) return message;
   return message + "\n" + OtherPassphraseHint();
 }

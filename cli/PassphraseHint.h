@@ -5,10 +5,8 @@
 
 #include <string>
 
-#include "storage/FileResults.h"
-
 // The sentences, for standard error or check's report.
 std::string OtherPassphraseHint();
-// message, followed on a line of its own by the hint when the read found the file under
-// another passphrase.
-std::string WithPassphraseHint(const std::string& message, const TReadResult& result);
+// message, followed on a line of its own by the hint when a file was found under another
+// passphrase.
+std::string WithPassphraseHint(const std::string& message, bool otherPassphrase);

@@ -60,8 +60,7 @@ int RunRekey(TCliContext& context, const TArguments& arguments) {
     return !storeInKeyring || StoreKeyringPassphrase(passphrase.text, error);
   });
   if (!result.ok) {
-    throw Failure(result.message.toStdString() +
-                  (result.otherPassphrase ? "\n" + OtherPassphraseHint() : ""));
+    throw Failure(WithPassphraseHint(result.message.toStdString(), result.otherPassphrase));
   }
   std::cerr << Counted(static_cast<std::size_t>(result.filesMoved), "file")
             << " moved to the new container passphrase.\n";

@@ -30,8 +30,7 @@ int RunRestore(TCliContext& context, const TArguments& arguments) {
   const std::unique_ptr<TDataFolder> folder = ClaimForWriting(context);
   const TRestoreResult result = folder->Restore(backup);
   if (!result.ok) {
-    throw Failure(result.message.toStdString() +
-                  (result.otherPassphrase ? "\n" + OtherPassphraseHint() : ""));
+    throw Failure(WithPassphraseHint(result.message.toStdString(), result.otherPassphrase));
   }
   std::cerr << "Restored " << backup.dataFileName.toStdString() << " from "
             << ListedName(backup).toStdString() << ".";

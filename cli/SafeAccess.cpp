@@ -22,8 +22,9 @@ TDirectory::TDirectory() {
   const TReadResult result = ReadSafesFileResult(SafesFileName, safes_);
   if (result.outcome == TReadOutcome::Unreadable) {
     WipeSafes(safes_);
-    throw Failure(WithPassphraseHint(
-        "Cannot read " + std::string(SafesFileName) + ": " + result.message, result));
+    throw Failure(
+        WithPassphraseHint("Cannot read " + std::string(SafesFileName) + ": " + result.message,
+                           result.otherPassphrase));
   }
   if (result.LostSomething()) {
     std::cerr << "Warning: " << result.message << "; its other safes were read.\n";
@@ -57,8 +58,8 @@ void TAccounts::Take(const TReadResult& result, TDamagedLines damaged) {
     return;
   }
   WipeAccounts(accounts_);
-  throw Failure(
-      WithPassphraseHint("Cannot read the file of " + shownSafe + ": " + result.message, result));
+  throw Failure(WithPassphraseHint("Cannot read the file of " + shownSafe + ": " + result.message,
+                                   result.otherPassphrase));
 }
 
 TAccounts::~TAccounts() {
