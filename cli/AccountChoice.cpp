@@ -56,8 +56,8 @@ TOptionSpec UserIdIsOption() {
           "case-insensitive)."};
 }
 
-void CheckUserIdIs(const TArguments& arguments, std::size_t accountArgument) {
-  if (arguments.Has(kUserIdIs) && arguments.positional.size() <= accountArgument) {
+void CheckUserIdIs(const TArguments& arguments) {
+  if (arguments.Has(kUserIdIs) && arguments.positional.size() < 2) {
     throw UsageError("--user-id-is needs an ACCOUNT");
   }
 }

@@ -13,9 +13,9 @@
 
 // --user-id-is U: of the accounts named, the one whose user id is U.
 TOptionSpec UserIdIsOption();
-// Refuses --user-id-is where no account is named (the command's ACCOUNT at index
-// accountArgument is missing).
-void CheckUserIdIs(const TArguments& arguments, std::size_t accountArgument);
+// Refuses --user-id-is where no account is named (the command's ACCOUNT, its second
+// argument, is missing).
+void CheckUserIdIs(const TArguments& arguments);
 
 // What names the account: the argument as given and the user id it must have (UTF-8).
 struct TAccountChoice {

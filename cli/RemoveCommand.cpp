@@ -16,7 +16,6 @@ namespace {
 
 // Without a terminal nobody can be asked, and a script must say it means it.
 void CheckRemoveArguments(const TArguments& arguments) {
-  CheckUserIdIs(arguments, 1);
   if (!arguments.Has("yes") && !InputIsTerminal()) {
     throw UsageError("remove asks before it removes; without a terminal, give --yes");
   }

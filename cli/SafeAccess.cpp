@@ -66,16 +66,15 @@ TAccounts::~TAccounts() {
   WipeAccounts(accounts_);
 }
 
-std::size_t TAccounts::IndexNamed(const TArguments& arguments, std::size_t accountArgument) const {
+std::size_t TAccounts::IndexNamed(const TArguments& arguments) const {
   // Places are counted in file order, as show lists the accounts.
   if (sorted_) throw std::logic_error("accounts are named in file order only");
-  const TAccountChoice choice{arguments.positional.at(accountArgument),
-                              arguments.Value(UserIdIsOption().name)};
+  const TAccountChoice choice{arguments.positional.at(1), arguments.Value(UserIdIsOption().name)};
   return ChosenAccount(accounts_, choice, safeName_);
 }
 
-const SAFEINFO& TAccounts::Named(const TArguments& arguments, std::size_t accountArgument) const {
-  return accounts_[IndexNamed(arguments, accountArgument)];
+const SAFEINFO& TAccounts::Named(const TArguments& arguments) const {
+  return accounts_[IndexNamed(arguments)];
 }
 
 void UnlockSafe(const SAFEENTRY& safe) {

@@ -47,10 +47,10 @@ class TAccounts {
 
   const SAFEINFOARRAY& List() const { return accounts_; }
   SAFEINFOARRAY& List() { return accounts_; }
-  // The account that ACCOUNT (the argument at index accountArgument) and --user-id-is
-  // name (ChosenAccount); the accounts must have been read in file order.
-  std::size_t IndexNamed(const TArguments& arguments, std::size_t accountArgument = 1) const;
-  const SAFEINFO& Named(const TArguments& arguments, std::size_t accountArgument = 1) const;
+  // The account that ACCOUNT (the command's second argument) and --user-id-is name
+  // (ChosenAccount); the accounts must have been read in file order.
+  std::size_t IndexNamed(const TArguments& arguments) const;
+  const SAFEINFO& Named(const TArguments& arguments) const;
 
  private:
   // Keeps what was read, warning of damaged lines when damaged is Warn; fails otherwise

@@ -54,5 +54,5 @@ TCommand ShowCommand() {
            {"show-password", "", "Shows the password instead of PROTECTED."}},
           false,
           RunShow,
-          [](const TArguments& arguments) { CheckUserIdIs(arguments, 1); }};
+          CheckUserIdIs};
 }
