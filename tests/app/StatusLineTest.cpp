@@ -16,7 +16,6 @@
 
 #include "app/QuillmarkU.h"
 #include "app/SafeLock.h"
-#include "dialogs/PasswordDialog.h"
 #include "state/Backups.h"
 #include "tests/app/SafeguardsSupport.h"
 #include "tests/support/Secrets.h"
@@ -122,12 +121,7 @@ TEST_F(TStatusLineTest, AnIdleLockSaysHowLongTheSafeWasLeftAlone) {
     Advance(1);
     ASSERT_TRUE(SafeLocked());
     EXPECT_EQ(Status(), QString::fromLatin1(c.status));
-    WhenShown(frmPasswordVerify, [] {
-      frmPasswordVerify->edtSafePassword->setText(QStringLiteral("ONE"));
-      Click(frmPasswordVerify->btnVerify);
-    });
-    Click(frmSafes->btnOpenSafe);
-    ASSERT_TRUE(OpenedSafe().has_value());
+    ASSERT_NO_FATAL_FAILURE(OpenSafeAt(1, QStringLiteral("ONE")));
     EXPECT_EQ(Status(), QString());
     delete frmSafes;
   }
@@ -222,11 +216,7 @@ TEST_F(TStatusLineTest, ANewAccountIsSelectedAndShown) {
   }
   WriteSafeFile("QMKAAAAA.DAT", many);
   StartAndShow();
-  WhenShown(frmPasswordVerify, [] {
-    frmPasswordVerify->edtSafePassword->setText(QStringLiteral("ONE"));
-    Click(frmPasswordVerify->btnVerify);
-  });
-  Click(frmSafes->btnOpenSafe);
+  ASSERT_NO_FATAL_FAILURE(OpenSafeAt(1, QStringLiteral("ONE")));
   ASSERT_EQ(AccountList.size(), 40u);
   TStringGrid* grid = frmSafes->strgrdOpenedSafe;
   ASSERT_EQ(grid->Row(), 1);

@@ -17,7 +17,6 @@
 
 #include "app/QuillmarkU.h"
 #include "dialogs/AccountDialog.h"
-#include "dialogs/PasswordDialog.h"
 #include "tests/support/AppTestSupport.h"
 #include "tests/support/Screenshots.h"
 
@@ -80,11 +79,7 @@ TEST_F(TAppTest, ScreenshotOfTheMergeMessage) {
   WriteSafeFile("QMKAAAAA.DAT",
                 {MakeAccount("Bank", "ann.example", "s3cret-Pw", "https://bank.example/login")});
   StartAndShow();
-  WhenShown(frmPasswordVerify, [] {
-    frmPasswordVerify->edtSafePassword->setText(QStringLiteral("one"));
-    QTest::mouseClick(frmPasswordVerify->btnVerify, Qt::LeftButton);
-  });
-  QTest::mouseClick(frmSafes->btnOpenSafe, Qt::LeftButton);
+  ASSERT_NO_FATAL_FAILURE(OpenSafeAt(1, QStringLiteral("one")));
   // The other machine added Mail, and the sync tool put its file in place.
   WriteSafeFile("QMKAAAAA.DAT",
                 {MakeAccount("Bank", "ann.example", "s3cret-Pw", "https://bank.example/login"),
