@@ -38,16 +38,11 @@ TPasswordReveal::TPasswordReveal(TMaskedText* text) : QAction(text) {
   const int inner = text->frameWidth();
   eye->setGeometry(text->width() - inner - kEyeSide, inner, kEyeSide, text->height() - 2 * inner);
   mask_ = [text](bool masked) { text->SetMasked(masked); };
-  // The text keeps clear of the eye while it is there.
-  showEye_ = [this, text, eye](bool shown) {
+  // The eye's button holds the action, so Ctrl+H works while the eye is shown. The text
+  // keeps clear of the eye while it is there.
+  showEye_ = [text, eye](bool shown) {
     eye->setVisible(shown);
     text->SetReservedRight(shown ? kEyeSide : 0);
-    if (shown == text->actions().contains(this)) return;
-    if (shown) {
-      text->addAction(this);
-    } else {
-      text->removeAction(this);
-    }
   };
   Start();
 }
