@@ -5,6 +5,7 @@
 #include <QFrame>
 #include <QLabel>
 
+#include "app/AccountMark.h"
 #include "app/MainWindow.h"
 #include "app/SafeLock.h"
 #include "app/StatusLine.h"
@@ -22,23 +23,6 @@ namespace {
 std::string RemoveAccountConfirmationText(const SAFEINFO& account) {
   return "Remove information of account:\n\r\n\r" + TrimText(account.Account) +
          "\n\r\n\rAre you sure?";
-}
-
-// What the account list shows of an account: how it is found again after a merge.
-struct TAccountKey {
-  std::string account;
-  std::string userId;
-};
-
-TAccountKey KeyOf(const SAFEINFO& account) {
-  return {account.Account, account.UserId};
-}
-
-std::optional<std::size_t> FindAccountByKey(const TAccountKey& key) {
-  for (std::size_t i = 0; i < AccountList.size(); ++i) {
-    if (AccountList[i].Account == key.account && AccountList[i].UserId == key.userId) return i;
-  }
-  return std::nullopt;
 }
 
 }  // namespace
@@ -97,10 +81,10 @@ void TfrmSafes::btnEditAccountClick() {
   if (SafeLock->CancelledDuring([&] { stored = ShowAccountDialog(true); })) return;
   // A merge with the disk's version may move the account in the list: found again by
   // its name and user id.
-  const TAccountKey key = KeyOf(AccountList[*edited]);
+  const auto mark = MarkOf(*edited);
   const TStoreResult written = StoreAccounts(OpenedSafeFileName());
   Stored(written);
-  ShowChangedAccount(written.listReplaced ? FindAccountByKey(key).value_or(*edited) : *edited);
+  ShowChangedAccount(written.listReplaced ? EntryOf(mark).value_or(*edited) : *edited);
   if (stored) TellAccountChange("Account changed", written);
 }
 

@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "app/AccountMark.h"
 #include "app/MainWindow.h"
 #include "app/Slides.h"
 #include "app/StatusLine.h"
@@ -39,37 +40,6 @@ bool IsFollowedFile(const QString& fileName) {
   const std::string name = NameOf(fileName);
   return IsDirectoryFileName(name) || ParseConflictCopyName(fileName) ||
          SafeEntryOfFile(SafeList, name);
-}
-
-// An account as the list shows it, name and user id, and which of the accounts with both
-// the same it is: what stays the same when another version of the list is taken in.
-struct TAccountMark {
-  std::string account;
-  std::string userId;
-  int occurrence = 0;
-};
-
-bool SameAccount(const SAFEINFO& a, const TAccountMark& mark) {
-  return a.Account == mark.account && a.UserId == mark.userId;
-}
-
-std::optional<TAccountMark> MarkOf(std::optional<std::size_t> entry) {
-  if (!entry || *entry >= AccountList.size()) return std::nullopt;
-  const SAFEINFO& chosen = AccountList[*entry];
-  TAccountMark mark{chosen.Account, chosen.UserId, 0};
-  for (std::size_t i = 0; i < *entry; ++i) {
-    if (SameAccount(AccountList[i], mark)) ++mark.occurrence;
-  }
-  return mark;
-}
-
-std::optional<std::size_t> EntryOf(const std::optional<TAccountMark>& mark) {
-  if (!mark) return std::nullopt;
-  int occurrence = 0;
-  for (std::size_t i = 0; i < AccountList.size(); ++i) {
-    if (SameAccount(AccountList[i], *mark) && occurrence++ == mark->occurrence) return i;
-  }
-  return std::nullopt;
 }
 
 }  // namespace

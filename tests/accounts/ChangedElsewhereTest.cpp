@@ -69,3 +69,24 @@ TEST_F(TAccountsTest, AnAccountEditedHereStaysSelectedAfterAMerge) {
       messages[0].text,
       QStringLiteral("QMKAAAAA.DAT had changed on disk: 1 account added elsewhere was kept."));
 }
+
+// Of two accounts with one name and user id, the one edited stays selected, not the first.
+TEST_F(TAccountsTest, OfTwoAccountsAlikeTheOneEditedStaysSelectedAfterAMerge) {
+  const SAFEINFO home = Account("Mail", "ann", "home-pw", "", "home");
+  const SAFEINFO work = Account("Mail", "ann", "work-pw", "", "work");
+  OpenFirstSafe({home, work});
+  frmSafes->strgrdOpenedSafe->SetRow(2);
+  frmSafes->strgrdOpenedSafeClick();
+  const SAFEINFO atm = Account("ATM", "ann", "atm-pw", "", "");
+  WriteSafeFile(kFile, {atm, home, work});
+
+  AnswerAccountDialog({QStringLiteral("Mail"), QStringLiteral("ann"), QStringLiteral("new-pw"),
+                       QString(), QStringLiteral("work")});
+  Click(frmSafes->btnEditAccount);
+  ASSERT_TRUE(AllDialogActionsRanAndClosed());
+
+  EXPECT_EQ(GridNames(),
+            QStringList({QStringLiteral("ATM"), QStringLiteral("Mail"), QStringLiteral("Mail")}));
+  EXPECT_EQ(frmSafes->strgrdOpenedSafe->Row(), 3);
+  EXPECT_SECRET_EQ(frmSafes->edtPassword->text(), QStringLiteral("new-pw"));
+}
