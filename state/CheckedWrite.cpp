@@ -31,11 +31,6 @@ void Add(TMergeOutcome& total, const TMergeOutcome& more) {
   total.olderRenamed = total.olderRenamed || more.olderRenamed;
 }
 
-template <typename List>
-void WipeIfThere(std::optional<List>& list) {
-  if (list) WipeList(*list);
-}
-
 // Thrown before a replacement when the file is no longer what the check before the write
 // found: the write is abandoned and tried again.
 class EChangedMeanwhile : public std::runtime_error {

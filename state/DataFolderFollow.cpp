@@ -48,11 +48,6 @@ bool AnotherVersionAt(const std::string& path, const TFileFingerprint* seen) {
   return change == TDiskChange::Changed || change == TDiskChange::Appeared;
 }
 
-template <typename List>
-void WipeIfThere(std::optional<List>& list) {
-  if (list) WipeList(*list);
-}
-
 // How one kind of data file is read and written through the data folder, for TakeIn.
 template <typename Kind>
 struct TFollowSteps {

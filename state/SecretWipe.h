@@ -3,6 +3,7 @@
 // Wiping the lists that hold passwords, so that no secret lingers in freed memory.
 
 #include <QString>
+#include <optional>
 
 #include "storage/QuillmarkFileAccessU.h"
 
@@ -20,4 +21,10 @@ inline void WipeList(SAFEINFOARRAY& accounts) {
 }
 inline void WipeList(QUILLMARKSARRAY& safes) {
   WipeSafes(safes);
+}
+
+// The list a std::optional holds, when it holds one: wiped, and left there empty.
+template <typename List>
+void WipeIfThere(std::optional<List>& list) {
+  if (list) WipeList(*list);
 }
