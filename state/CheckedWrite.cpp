@@ -94,6 +94,19 @@ TReadResult ReadVersion(const std::string& path,
 }
 
 template <typename Kind>
+std::optional<typename Kind::List> ReadBackVersion(const TFileFingerprint& seen,
+                                                   const std::string& fileName) {
+  std::optional<typename Kind::List> list;
+  if (!seen.Exists()) return list;
+  list.emplace();
+  if (Kind::ReadBytes(seen.Bytes(), fileName, *list).LostSomething()) {
+    WipeList(*list);
+    list.reset();
+  }
+  return list;
+}
+
+template <typename Kind>
 TCheckedWrite<Kind>::TCheckedWrite(std::string fileName, std::string path,
                                    const TFileFingerprint* seen, TBeforeReplace keepBackup)
     : fileName_(std::move(fileName)),
@@ -113,12 +126,7 @@ template <typename Kind>
 const typename Kind::List* TCheckedWrite<Kind>::Base() {
   if (!baseKnown_) {
     baseKnown_ = true;
-    List list;
-    if (expected_.Exists() &&
-        !Kind::ReadBytes(expected_.Bytes(), fileName_, list).LostSomething()) {
-      base_ = std::move(list);
-    }
-    WipeList(list);
+    base_ = ReadBackVersion<Kind>(expected_, fileName_);
   }
   return base_ ? &*base_ : nullptr;
 }
@@ -236,5 +244,9 @@ TListWrite<typename Kind::List> TCheckedWrite<Kind>::Finish(const List& list) {
   return done;
 }
 
+template std::optional<SAFEINFOARRAY> ReadBackVersion<TAccountsFile>(const TFileFingerprint&,
+                                                                     const std::string&);
+template std::optional<QUILLMARKSARRAY> ReadBackVersion<TSafesFile>(const TFileFingerprint&,
+                                                                    const std::string&);
 template class TCheckedWrite<TAccountsFile>;
 template class TCheckedWrite<TSafesFile>;

@@ -45,6 +45,13 @@ TReadResult ReadVersion(const std::string& path,
                         const std::function<TReadResult(const QByteArray* bytes)>& read,
                         std::optional<TFileFingerprint>& fingerprint);
 
+// The version seen, read back from the bytes kept of it: the base of a merge with a
+// version that came since. None when nothing was there, or it cannot be read back
+// (written under another passphrase since).
+template <typename Kind>
+std::optional<typename Kind::List> ReadBackVersion(const TFileFingerprint& seen,
+                                                   const std::string& fileName);
+
 template <typename Kind>
 class TCheckedWrite {
  public:

@@ -61,24 +61,11 @@ struct TFollowSteps {
   std::function<std::string()> protectionReason;
 };
 
-// The version seen, read back from its bytes: the base of the merge. None when nothing
-// was seen, or it cannot be read back (written under another passphrase since).
-template <typename Kind>
-std::optional<typename Kind::List> BaseOf(const TFollowSteps<Kind>& steps) {
-  if (steps.seen == nullptr || !steps.seen->Exists()) return std::nullopt;
-  std::optional<typename Kind::List> base;
-  base.emplace();
-  if (Kind::ReadBytes(steps.seen->Bytes(), steps.fileName, *base).LostSomething()) {
-    WipeIfThere(base);
-    base.reset();
-  }
-  return base;
-}
-
 template <typename Kind>
 TFollowResult TakeIn(const TFollowSteps<Kind>& steps, typename Kind::List& list) {
   using List = typename Kind::List;
-  std::optional<List> base = BaseOf(steps);
+  std::optional<List> base =
+      steps.seen != nullptr ? ReadBackVersion<Kind>(*steps.seen, steps.fileName) : std::nullopt;
   List theirs;
   const TReadResult read = steps.read(theirs);
   TFollowResult result;
