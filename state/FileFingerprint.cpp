@@ -15,9 +15,11 @@ QByteArray TFileFingerprint::Sha256() const {
 }
 
 std::optional<TFileFingerprint> FingerprintOf(const QString& path) {
-  if (FileKindOf(path) == TFileKind::Missing) return TFileFingerprint();
   QFile file(path);
-  if (!OpenRegularFile(file)) return std::nullopt;
+  if (!OpenRegularFile(file)) {
+    return FileKindOf(path) == TFileKind::Missing ? std::optional(TFileFingerprint())
+                                                  : std::nullopt;
+  }
   const TFileStamp stamp = StampOfDescriptor(file.handle());
   QByteArray bytes = file.readAll();
   if (file.error() != QFileDevice::NoError || bytes.size() != stamp.size) return std::nullopt;
@@ -25,13 +27,14 @@ std::optional<TFileFingerprint> FingerprintOf(const QString& path) {
 }
 
 TDiskCheck CheckDisk(const QString& path, const TFileFingerprint* seen) {
-  // What is no file holds no version: the writer refuses to replace it, in its own words.
-  if (FileKindOf(path) == TFileKind::Other) return {TDiskChange::Same, StampOf(path)};
   const TFileStamp now = StampOf(path);
   const bool seenThere = seen != nullptr && seen->Exists();
+  // The stamp of the regular file seen: that file, untouched. The one look of most writes.
+  if (seenThere && now == seen->Stamp()) return {TDiskChange::Same, now};
+  // What is no file holds no version: the writer refuses to replace it, in its own words.
+  if (FileKindOf(path) == TFileKind::Other) return {TDiskChange::Same, now};
   if (!now.exists) return {seenThere ? TDiskChange::Vanished : TDiskChange::Same, now};
   if (!seenThere) return {TDiskChange::Appeared, now};
-  if (now == seen->Stamp()) return {TDiskChange::Same, now};
   // Touched, or copied back by a sync tool with the same bytes: still the same version.
   const std::optional<TFileFingerprint> onDisk = FingerprintOf(path);
   if (onDisk && onDisk->Exists() && onDisk->SameBytes(*seen)) {
