@@ -22,6 +22,7 @@
 #include "platform/AtomicFile.h"
 #include "state/ApplicationState.h"
 #include "state/SecretWipe.h"
+#include "storage/DataFileNames.h"
 #include "storage/QuillmarkFileAccessU.h"
 
 namespace {
@@ -263,10 +264,6 @@ void Prune(const TBackupsFolder& folder, const std::vector<TBackup>& earlier, in
   }
 }
 
-bool IsDirectory(const QString& dataFileName) {
-  return dataFileName.compare(QLatin1String(SafesFileName), Qt::CaseInsensitive) == 0;
-}
-
 // How the file reads under the container passphrase, as the program would read it.
 TReadResult ReadAsTheProgram(const QString& path, bool directory) {
   const std::string name = QFile::encodeName(path).toStdString();
@@ -401,7 +398,7 @@ bool FindBackup(const QString& dataFolder, const QString& nameOrPath, TBackup& b
 
 TRestoreResult RestoreBackup(const QString& dataFolder, const TBackup& backup, int keep) {
   const QString target = QDir(dataFolder).filePath(backup.dataFileName);
-  const bool directory = IsDirectory(backup.dataFileName);
+  const bool directory = IsSafesFileName(backup.dataFileName);
   if (!directory && !IsPlainDataFileName(QFile::encodeName(backup.dataFileName).toStdString())) {
     return Refused(QStringLiteral("%1 is no data file's backup.").arg(backup.name));
   }

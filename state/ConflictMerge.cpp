@@ -11,6 +11,7 @@
 #include "state/Merge.h"
 #include "state/SafeEntry.h"
 #include "state/SecretWipe.h"
+#include "storage/DataFileNames.h"
 
 namespace {
 
@@ -113,7 +114,7 @@ TConflictMerge Merge(TDataFolder& folder, const TConflictCopy& copy) {
 }  // namespace
 
 bool IsDirectoryCopy(const TConflictCopy& copy) {
-  return copy.dataFileName.compare(QLatin1String(SafesFileName), Qt::CaseInsensitive) == 0;
+  return IsSafesFileName(copy.dataFileName);
 }
 
 std::optional<std::size_t> SafeEntryOfCopy(const TConflictCopy& copy,

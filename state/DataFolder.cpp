@@ -8,14 +8,11 @@
 #include "state/CheckedWrite.h"
 #include "state/SafeEntry.h"
 #include "state/StoredText.h"
+#include "storage/DataFileNames.h"
 #include "storage/ReplacingWrites.h"
 #include "storage/VersionBytes.h"
 
 namespace {
-
-bool IsDirectoryFile(const QString& fileName) {
-  return fileName.compare(QLatin1String(SafesFileName), Qt::CaseInsensitive) == 0;
-}
 
 TWriteResult Refused(const std::string& reason) {
   return {false, reason, true};
@@ -171,7 +168,7 @@ TWriteResult TDataFolder::RemoveSafeFile(const std::string& fileName,
 }
 
 TRestoreResult TDataFolder::Restore(const TBackup& backup) {
-  const bool directory = IsDirectoryFile(backup.dataFileName);
+  const bool directory = IsSafesFileName(backup.dataFileName);
   const std::string name = QFile::encodeName(backup.dataFileName).toStdString();
   // A name that no data file has is refused by the restore itself, in its own words.
   if (directory || IsUsableSafeFileName(name)) {
