@@ -1,7 +1,7 @@
 #pragma once
 
-// Accounts that stand for versions of themselves, for the tests of the data folder's
-// writes and reads over files that changed on disk.
+// Accounts that stand for versions of themselves, and how lists are shown, for the tests of the
+// data folder's writes and reads over files that changed on disk.
 
 #include <string>
 #include <vector>
@@ -17,5 +17,12 @@ inline SAFEINFO Acc(const std::string& name, const std::string& password) {
 inline std::vector<std::string> Shown(const SAFEINFOARRAY& accounts) {
   std::vector<std::string> shown;
   for (const SAFEINFO& a : accounts) shown.push_back(a.Account + "/" + a.Password);
+  return shown;
+}
+
+// The file name of each safe, in order.
+inline std::vector<std::string> ShownSafes(const QUILLMARKSARRAY& safes) {
+  std::vector<std::string> shown;
+  for (const SAFEENTRY& safe : safes) shown.emplace_back(safe.FileName.str());
   return shown;
 }

@@ -31,12 +31,6 @@ namespace {
 const std::string kToday = QDate::currentDate().toString(Qt::ISODate).toStdString();
 const char* const kSafeFile = "QMKAAAAA.DAT";
 
-std::vector<std::string> ShownSafes(const QUILLMARKSARRAY& safes) {
-  std::vector<std::string> shown;
-  for (const SAFEENTRY& safe : safes) shown.emplace_back(safe.FileName.str());
-  return shown;
-}
-
 class TChangedOnDiskTest : public ::testing::Test {
  protected:
   void SetUp() override { ASSERT_TRUE(dir_.isValid()); }

@@ -197,9 +197,7 @@ TEST_F(TFollowDiskTest, AnotherVersionOfTheDirectoryIsTakenIn) {
   EXPECT_EQ(followed.outcome, TFollowOutcome::Taken);
   EXPECT_EQ(followed.notice, "QMKSAFES.DAT had changed on disk: 1 safe added elsewhere was kept.");
   EXPECT_FALSE(followed.written);
-  std::vector<std::string> files;
-  for (const SAFEENTRY& safe : ours) files.emplace_back(safe.FileName.str());
-  EXPECT_EQ(files, (std::vector<std::string>{"QMKBBBBB.DAT", "QMKAAAAA.DAT"}));
+  EXPECT_EQ(ShownSafes(ours), (std::vector<std::string>{"QMKBBBBB.DAT", "QMKAAAAA.DAT"}));
   EXPECT_EQ(folder.FollowSafes(ours).outcome, TFollowOutcome::Same);
 }
 
