@@ -114,28 +114,27 @@ bool TDataFolder::BeforeReplacing(const std::string& path) const {
   return true;
 }
 
-TWriteResult TDataFolder::KeepingBackup(
-    const std::function<TWriteResult(const TBeforeReplace&)>& write) const {
+template <typename Write>
+auto TDataFolder::KeepingBackup(const Write& write) const {
   bool kept = false;
-  TWriteResult result =
-      write([this, &kept](const std::string& path) { kept = BeforeReplacing(path); });
+  auto result = write(
+      TBeforeReplace([this, &kept](const std::string& path) { kept = BeforeReplacing(path); }));
   result.backupKept = result.ok && kept;
   return result;
 }
 
 TSafesWrite TDataFolder::WriteSafes(const QUILLMARKSARRAY& safes) {
   if (const auto refusal = Refusal(SafesFileName, true)) return Refused(*refusal);
-  bool kept = false;
-  TCheckedWrite<TSafesFile> write(
-      SafesFileName, PathOf(SafesFileName), seenSafes_ ? &*seenSafes_ : nullptr,
-      [this, &kept](const std::string& path) { kept = BeforeReplacing(path); });
-  TSafesWrite result = write.Run(safes);
-  result.backupKept = result.ok && kept;
-  if (write.Unreadable()) {
-    protection_.ProtectSafesFile(*write.Unreadable(), TUnreadableFound::AfterChange);
-  }
-  if (write.Written()) seenSafes_ = *write.Written();
-  return result;
+  return KeepingBackup([&](const TBeforeReplace& keepBackup) {
+    TCheckedWrite<TSafesFile> write(SafesFileName, PathOf(SafesFileName),
+                                    seenSafes_ ? &*seenSafes_ : nullptr, keepBackup);
+    TSafesWrite result = write.Run(safes);
+    if (write.Unreadable()) {
+      protection_.ProtectSafesFile(*write.Unreadable(), TUnreadableFound::AfterChange);
+    }
+    if (write.Written()) seenSafes_ = *write.Written();
+    return result;
+  });
 }
 
 TAccountsWrite TDataFolder::WriteAccounts(const std::string& fileName,
@@ -143,17 +142,16 @@ TAccountsWrite TDataFolder::WriteAccounts(const std::string& fileName,
   const std::string name = TrimText(fileName);
   if (const auto refusal = Refusal(name, false)) return Refused(*refusal);
   const auto seen = seenAccounts_.find(name);
-  bool kept = false;
-  TCheckedWrite<TAccountsFile> write(
-      name, PathOf(name), seen != seenAccounts_.end() ? &seen->second : nullptr,
-      [this, &kept](const std::string& path) { kept = BeforeReplacing(path); });
-  TAccountsWrite result = write.Run(accounts);
-  result.backupKept = result.ok && kept;
-  if (write.Unreadable()) {
-    protection_.ProtectSafeFile(name, *write.Unreadable(), TUnreadableFound::AfterChange);
-  }
-  if (write.Written()) seenAccounts_[name] = *write.Written();
-  return result;
+  return KeepingBackup([&](const TBeforeReplace& keepBackup) {
+    TCheckedWrite<TAccountsFile> write(
+        name, PathOf(name), seen != seenAccounts_.end() ? &seen->second : nullptr, keepBackup);
+    TAccountsWrite result = write.Run(accounts);
+    if (write.Unreadable()) {
+      protection_.ProtectSafeFile(name, *write.Unreadable(), TUnreadableFound::AfterChange);
+    }
+    if (write.Written()) seenAccounts_[name] = *write.Written();
+    return result;
+  });
 }
 
 TWriteResult TDataFolder::RemoveSafeFile(const std::string& fileName,

@@ -140,8 +140,9 @@ class TDataFolder {
   // weighed before it goes. Keeps the backup; true when one was kept.
   bool BeforeReplacing(const std::string& path) const;
   // Runs write with BeforeReplacing as its action before a file is replaced; its result
-  // says whether that kept a backup.
-  TWriteResult KeepingBackup(const std::function<TWriteResult(const TBeforeReplace&)>& write) const;
+  // (a TWriteResult, or a list's write) says whether that kept a backup.
+  template <typename Write>
+  auto KeepingBackup(const Write& write) const;
 
   QString folder_;
   QString canonicalFolder_;
