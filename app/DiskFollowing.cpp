@@ -20,6 +20,7 @@
 #include "state/ConflictCopies.h"
 #include "state/SafeEntry.h"
 #include "state/SafeStore.h"
+#include "storage/DataFileNames.h"
 #include "widgets/MessageBoxes.h"
 #include "widgets/StringGrid.h"
 
@@ -29,17 +30,11 @@ std::string NameOf(const QString& fileName) {
   return QFile::encodeName(fileName).toStdString();
 }
 
-bool IsDirectoryFileName(const std::string& name) {
-  return QString::fromStdString(name).compare(QLatin1String(SafesFileName), Qt::CaseInsensitive) ==
-         0;
-}
-
 // The files the window follows: the directory, the safes' files it names and the
 // conflict copies of data files.
 bool IsFollowedFile(const QString& fileName) {
-  const std::string name = NameOf(fileName);
-  return IsDirectoryFileName(name) || ParseConflictCopyName(fileName) ||
-         SafeEntryOfFile(SafeList, name);
+  return IsSafesFileName(fileName) || ParseConflictCopyName(fileName) ||
+         SafeEntryOfFile(SafeList, NameOf(fileName));
 }
 
 }  // namespace
@@ -53,7 +48,7 @@ void TfrmSafes::StartFollowingDisk() {
 
 void TfrmSafes::DiskFileChanged(const QString& fileName) {
   const std::string name = NameOf(fileName);
-  if (IsDirectoryFileName(name)) {
+  if (IsSafesFileName(fileName)) {
     followSafes_ = true;
   } else if (OpenedSafe() && name == OpenedSafeFileName()) {
     followAccounts_ = true;
