@@ -39,13 +39,6 @@ for _ in $(seq 100); do
 done
 [ -e "$work/wm-ready" ] || fail "openbox did not start"
 
-# Copies the built program into the folder $1 as a build folder of its own: with the
-# build's marker, so that it keeps its settings beside itself there.
-copy_built_program() {
-  mkdir -p "$1"
-  cp "$build/app/quillmark" "$build/app/quillmark-build-settings" "$1/"
-}
-
 # The height of the main window $1's panels: its client height less the status line (18
 # pixels) below them. Places in a panel anchored to its bottom count up from there.
 panels_height() {
@@ -80,10 +73,11 @@ check_not_blank() {
   echo "  $1: $colours colours"
 }
 
-# The number of pixels in which the pictures $1 and $2 differ.
+# The number of pixels in which the pictures $1 and $2 differ; further arguments are options
+# of compare (such as -fuzz 10%).
 differing() {
   local count
-  count=$(compare -metric AE "$1" "$2" null: 2>&1 || true)
+  count=$(compare -metric AE "${@:3}" "$1" "$2" null: 2>&1 || true)
   echo "${count%.*}"
 }
 
@@ -94,11 +88,12 @@ make_display_safe() {
   "$build/tests/app/qmk_make_display_safe" "$work/data" "display-user" "$@"
 }
 
-# Starts a copy of the built program, $work/quillmark, which keeps its settings beside it in
-# $work/Quillmrk.ini, in $work/data, under the environment assignments given (NAME=VALUE ...),
-# and waits for its main window's first paint; sets pid and main.
+# Starts a copy of the built program, $work/quillmark, in $work/data, under the environment
+# assignments given (NAME=VALUE ...), and waits for its main window's first paint; sets pid
+# and main. The build's marker is copied with it, so that it keeps its settings beside itself,
+# in $work/Quillmrk.ini.
 start_program() {
-  copy_built_program "$work"
+  cp "$build/app/quillmark" "$build/app/quillmark-build-settings" "$work/"
   (cd "$work/data" && exec env "$@" "$work/quillmark") &
   pid=$!
   pids+=("$pid")

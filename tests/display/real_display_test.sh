@@ -43,12 +43,7 @@ check_default_settings() {
 
 echo "== 1. the built program in an empty folder"
 mkdir "$work/data"
-copy_built_program "$work/prog"
-(cd "$work/data" && exec "$work/prog/quillmark") &
-pid=$!
-pids+=("$pid")
-main=$(window_of "$title" 20)
-sleep 1  # let the first paint finish
+start_program
 import -window root "$shots/screen-start.png"
 check_not_blank "$shots/screen-start.png"
 
@@ -90,7 +85,7 @@ IFS=$'\t' read -r name owner file date password <<<"$listing"
 [[ "$file" =~ ^QMK[A-Z]{5}\.DAT$ ]] || fail "safe file name is \"$file\""
 [ "$date" = "$(date +%F)" ] || fail "safe date is $date"
 [ "$password" = "password=match" ] || fail "the stored safe password is not the typed one"
-check_default_settings "$work/prog/Quillmrk.ini"
+check_default_settings "$work/Quillmrk.ini"
 [ ! -e "$work/data/Quillmrk.ini" ] || fail "the settings file went into the data folder"
 
 echo "== 2. the installed launcher"
@@ -153,19 +148,13 @@ check_default_settings "$user_home/.config/$title/Quillmrk.ini"
 
 echo "== 4. the clipboard is cleared, an idle safe locks"
 clipboard() { xclip -o -selection clipboard 2>/dev/null || true; }
-# Starts the built program with the settings $1 on the safe that qmk_make_display_safe
-# writes; sets pid and main.
+# Starts the built program with the settings $1 on a new display safe, whose account has the
+# password Display-Pa55; sets pid and main.
 start_protected() {
-  rm -rf "$work/prog4" "$work/data4"
-  mkdir "$work/data4"
-  copy_built_program "$work/prog4"
-  printf '[Settings]\n%s\n' "$1" >"$work/prog4/Quillmrk.ini"
-  "$build/tests/app/qmk_make_display_safe" "$work/data4" "display-user" "Display-Pa55"
-  (cd "$work/data4" && exec "$work/prog4/quillmark") &
-  pid=$!
-  pids+=("$pid")
-  main=$(window_of "$title" 20)
-  sleep 1
+  rm -rf "$work/data"
+  make_display_safe "Display-Pa55"
+  printf '[Settings]\n%s\n' "$1" >"$work/Quillmrk.ini"
+  start_program
 }
 copy_password() {  # "Copy PASSWORD to clipboard" at 548, 77 (23 x 22)
   xdotool mousemove --window "$main" 559 88 click 1
@@ -192,9 +181,9 @@ sleep 3
 [ "$(clipboard)" = "copied by another program" ] || fail "another program's text was cleared"
 echo "  a text copied by another program in between is kept"
 close_program
-grep -qx 'ClearClipboardSeconds=2' "$work/prog4/Quillmrk.ini" || fail "ClearClipboardSeconds lost"
+grep -qx 'ClearClipboardSeconds=2' "$work/Quillmrk.ini" || fail "ClearClipboardSeconds lost"
 for line in LockOnScreenLock=1 KeepBackups=10; do
-  grep -qx "$line" "$work/prog4/Quillmrk.ini" || fail "the settings file lacks $line"
+  grep -qx "$line" "$work/Quillmrk.ini" || fail "the settings file lacks $line"
 done
 
 start_protected $'ClearClipboardSeconds=0\nLockIdleSeconds=2'
@@ -221,17 +210,15 @@ cp "$shots/protect-locked.png" "$shots/status-locked.png"
 [ -z "$(clipboard)" ] || fail "locking left the copied password on the clipboard"
 # The status line tells of the lock: it is no longer empty.
 status_line "$work/status-lock.png"
-told=$(compare -metric AE "$work/status-empty.png" "$work/status-lock.png" null: 2>&1 || true)
+told=$(differing "$work/status-empty.png" "$work/status-lock.png")
 echo "  status line pixels changed by the lock: $told"
-[ "${told%.*}" -gt 50 ] || fail "the status line says nothing after the lock"
+[ "$told" -gt 50 ] || fail "the status line says nothing after the lock"
 # Locked, the window shows the safe list again, as before the safe was opened.
-differing=$(compare -metric AE -fuzz 10% "$shots/protect-list.png" "$shots/protect-locked.png" \
-  null: 2>&1 || true)
-opened=$(compare -metric AE -fuzz 10% "$shots/protect-list.png" "$shots/protect-opened.png" \
-  null: 2>&1 || true)
-echo "  pixels unlike the safe list: opened $opened, locked $differing"
+locked=$(differing "$shots/protect-list.png" "$shots/protect-locked.png" -fuzz 10%)
+opened=$(differing "$shots/protect-list.png" "$shots/protect-opened.png" -fuzz 10%)
+echo "  pixels unlike the safe list: opened $opened, locked $locked"
 # The safe list comes back a few pixels from where it started: allow for that shift.
-[ "${differing%.*}" -lt $(("${opened%.*}" / 2)) ] || fail "the idle safe did not lock"
+[ "$locked" -lt $((opened / 2)) ] || fail "the idle safe did not lock"
 echo "  the opened safe locked after 2 s without input"
 close_program
 
