@@ -56,6 +56,17 @@ window_of() {
   echo "$id"
 }
 
+# Waits up to $1 seconds for the command after $2 to succeed; fails, saying $2, if it does not.
+wait_until() {
+  local what=$2 tries=$(($1 * 10))
+  shift 2
+  for _ in $(seq "$tries"); do
+    "$@" && return 0
+    sleep 0.1
+  done
+  fail "$what"
+}
+
 # Waits until no visible window is titled $1.
 wait_window_gone() {
   for _ in $(seq 100); do

@@ -22,6 +22,10 @@ topmost() {
   xprop -root _NET_CLIENT_LIST_STACKING | sed 's/.*# //; s/, /\n/g' | tail -n 1
 }
 
+# Whether the window $1 is stacked topmost; whether it is the active window.
+is_topmost() { [ $(($(topmost))) -eq $(($1)) ]; }
+is_active() { [ $(($(xdotool getactivewindow))) -eq $(($1)) ]; }
+
 # Waits up to 10 s for a window titled like the program, other than the main window $1,
 # to be stacked topmost (a message box has the program's title); prints its id.
 wait_box_on_top() {
@@ -62,10 +66,7 @@ xprop -id "$box" WM_TRANSIENT_FOR | grep -qi "$(printf '0x%x' "$main")" ||
 import -window root "$shots/screen-destroy-confirmation.png"
 [ "$(topmost)" = "$box" ] || fail "the box went behind another window"
 xdotool key --clearmodifiers Escape  # No, to the box that has the focus: nothing is destroyed
-for _ in $(seq 50); do
-  [ $(($(topmost))) -eq $((main)) ] && break
-  sleep 0.1
-done
+wait_until 5 "the main window is not in front after No" is_topmost "$main"
 
 echo "== a second Quillmark in the same folder brings the first one's window to the front"
 mkdir "$work/other"
@@ -75,23 +76,20 @@ pids+=("$other_pid")
 other=$(timeout 20 xdotool search --sync --onlyvisible --all --pid "$other_pid" --name "^$title\$" | head -n 1)
 [ -n "$other" ] || fail "no window of the Quillmark in another folder"
 xdotool windowactivate --sync "$other"
-for _ in $(seq 50); do
-  [ $(($(topmost))) -eq $((other)) ] && break
-  sleep 0.1
-done
-[ $(($(xdotool getactivewindow))) -eq $((other)) ] || fail "the other folder's window is not active"
+wait_until 5 "the other folder's window does not cover the first one" is_topmost "$other"
+is_active "$other" || fail "the other folder's window is not active"
 status=0
 (cd "$work/data" && exec timeout 20 "$work/quillmark") 2>"$work/second.err" || status=$?
 [ "$status" -eq 0 ] || fail "the second program ended with status $status, not 0"
 grep -q "already runs in the folder" "$work/second.err" || fail "the second program said: $(cat "$work/second.err")"
 [ "$(wc -l <"$work/second.err")" -eq 1 ] || fail "more than one line: $(cat "$work/second.err")"
 for _ in $(seq 50); do
-  [ $(($(xdotool getactivewindow))) -eq $((main)) ] && break
+  is_active "$main" && break
   sleep 0.1
 done
 import -window root "$shots/screen-second-start.png"
-[ $(($(xdotool getactivewindow))) -eq $((main)) ] || fail "the first program's window is not active"
-[ $(($(topmost))) -eq $((main)) ] || fail "the first program's window is not in front"
+is_active "$main" || fail "the first program's window is not active"
+is_topmost "$main" || fail "the first program's window is not in front"
 active=$(xprop -root _NET_ACTIVE_WINDOW | sed 's/.*# //')
 [ $((active)) -eq $((main)) ] || fail "_NET_ACTIVE_WINDOW is $active, not the first program's"
 
@@ -103,12 +101,12 @@ pids+=("$second")
 refusal=$(timeout 20 xdotool search --sync --onlyvisible --all --pid "$second" --name "^$title\$" | head -n 1)
 [ -n "$refusal" ] || fail "the second program showed no box"
 for _ in $(seq 50); do
-  [ $(($(topmost))) -eq $((refusal)) ] && break
+  is_topmost "$refusal" && break
   sleep 0.1
 done
 import -window root "$shots/screen-folder-in-use.png"
-[ $(($(topmost))) -eq $((refusal)) ] || fail "the box of the second program is not on top"
-[ $(($(xdotool getactivewindow))) -eq $((refusal)) ] || fail "the box of the second program is not active"
+is_topmost "$refusal" || fail "the box of the second program is not on top"
+is_active "$refusal" || fail "the box of the second program is not active"
 xdotool key --clearmodifiers Return  # OK, to the box that has the focus
 for _ in $(seq 100); do
   kill -0 "$second" 2>/dev/null || break
