@@ -64,13 +64,8 @@ row Safes 1 Display
 EOF
 
 echo "== 2. the safe opened with Enter and its password"
-xdotool windowactivate --sync "$main"
 keys Return
-verify=$(window_of "Verify safe password" 10)
-xdotool windowactivate --sync "$verify"
-xdotool type --delay 15 "pw"
-xdotool key Return
-sleep 2  # the opening slide
+enter_safe_password
 walk "the opened safe" <<'EOF'
 button Close safe
 button Put new account in safe

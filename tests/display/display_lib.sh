@@ -120,18 +120,23 @@ click_list_button() {
     $(($(panels_height "$main") - (107 - 57) + 45 / 2)) click 1
 }
 
-# Opens the only safe of the main window's list with "Open safe", its password typed into the
-# password dialog; then waits $1 seconds (2 unless given) for the opening slide.
-open_display_safe() {
+# Types the display safe's password into the password dialog that opening it shows, and
+# Enter; then waits $1 seconds (2 unless given) for the opening slide.
+enter_safe_password() {
   local verify
-  click_list_button 8
   verify=$(window_of "Verify safe password" 10)
   xdotool windowactivate --sync "$verify"
-  xdotool mousemove --window "$verify" 134 51 click 1
   xdotool type --delay 15 "pw"
   xdotool key Return
   wait_window_gone "Verify safe password"
   sleep "${1:-2}"
+}
+
+# Opens the only safe of the main window's list with "Open safe" and its password; waits $1
+# seconds (2 unless given) for the opening slide.
+open_display_safe() {
+  click_list_button 8
+  enter_safe_password "$@"
 }
 
 # The y in the main window of the place $1 pixels down the 191-pixel opened-safe panel, for
