@@ -5,6 +5,7 @@
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QAction>
+#include <QByteArray>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -163,8 +164,9 @@ testing::AssertionResult WriteScreenshot(const QString& folder, const QString& n
     return testing::AssertionFailure() << "cannot write " << name.toStdString() << ".png";
   }
   QFile text(dir.filePath(QStringLiteral("widgets/") + name + QStringLiteral(".txt")));
+  const QByteArray bytes = description.toUtf8();
   if (!dir.mkpath(QStringLiteral("widgets")) || !text.open(QIODevice::WriteOnly) ||
-      text.write(description.toUtf8()) != description.toUtf8().size()) {
+      text.write(bytes) != bytes.size()) {
     return testing::AssertionFailure() << "cannot write " << text.fileName().toStdString();
   }
   return testing::AssertionSuccess();
