@@ -4,7 +4,8 @@
 # every process listed in pids, and starts a window manager (openbox) that is ready
 # before the program starts. The screenshots go to <build folder>/display/. Then the steps
 # the tests share: windows found and waited for, pictures checked, the display safe made,
-# the program started, the safe opened and the program closed.
+# the program started, the safe opened, its password copied, the selections read and the
+# program closed.
 
 if [ -z "${QMK_INSIDE_XVFB:-}" ]; then
   bash "$root/tools/deps.sh"
@@ -150,6 +151,18 @@ opened_panel_y() {
 # 514 "Print current safe content".
 click_safe_button() {
   xdotool mousemove --window "$main" $(($1 + 57 / 2)) "$(opened_panel_y $((142 + 45 / 2)))" click 1
+}
+
+# Clicks the opened safe's "Copy PASSWORD to clipboard" (548, 77, 23 x 22, anchored to the
+# top) and gives the copy a moment.
+copy_password() {
+  xdotool mousemove --window "$main" 559 88 click 1
+  sleep 0.3
+}
+
+# What the selection $1 (clipboard or primary) holds, read with xclip; empty when nothing does.
+selection_text() {
+  xclip -o -selection "$1" 2>/dev/null || true
 }
 
 # Opens the window titled $2 with the opened safe's button at x $1 and waits for it to take

@@ -34,9 +34,8 @@ field="258x20+264+77"
 echo "== the main window"
 import -window "$main" "$shots/masked-main.png"
 field_picture "$main" "$field" "$work/masked.png"
-xdotool mousemove --window "$main" 559 88 click 1  # Copy PASSWORD
-sleep 0.3
-[ "$(xclip -o -selection clipboard 2>/dev/null || true)" = "$password" ] ||
+copy_password
+[ "$(selection_text clipboard)" = "$password" ] ||
   fail "Copy PASSWORD did not put the password itself on the clipboard"
 echo "  Copy PASSWORD copies the password itself"
 

@@ -147,7 +147,6 @@ check_default_settings "$user_home/.config/$title/Quillmrk.ini"
 [ -d "$user_home/Quillmark" ] || fail "no data folder in the user's home"
 
 echo "== 4. the clipboard is cleared, an idle safe locks"
-clipboard() { xclip -o -selection clipboard 2>/dev/null || true; }
 # Starts the built program with the settings $1 on a new display safe, whose account has the
 # password Display-Pa55; sets pid and main.
 start_protected() {
@@ -155,10 +154,6 @@ start_protected() {
   make_display_safe "Display-Pa55"
   printf '[Settings]\n%s\n' "$1" >"$work/Quillmrk.ini"
   start_program
-}
-copy_password() {  # "Copy PASSWORD to clipboard" at 548, 77 (23 x 22)
-  xdotool mousemove --window "$main" 559 88 click 1
-  sleep 0.3
 }
 # Keeps the main window's status line, the 18 pixels below the panels, as the picture $1.
 status_line() {
@@ -168,17 +163,19 @@ status_line() {
 start_protected $'ClearClipboardSeconds=2\nLockIdleSeconds=0'
 open_display_safe 1.5  # the slide (about 1 s), well within LockIdleSeconds=2 after it
 copy_password
-[ "$(clipboard)" = "Display-Pa55" ] || fail "the password was not copied"
+[ "$(selection_text clipboard)" = "Display-Pa55" ] || fail "the password was not copied"
 import -frame -window "$main" "$shots/protect-copied.png"
 check_not_blank "$shots/protect-copied.png"
 cp "$shots/protect-copied.png" "$shots/status-copied.png"
 sleep 3
-[ -z "$(clipboard)" ] || fail "the copied password is still on the clipboard after 2 s"
+[ -z "$(selection_text clipboard)" ] ||
+  fail "the copied password is still on the clipboard after 2 s"
 echo "  the copied password is gone after 2 s"
 copy_password
 printf 'copied by another program' | xclip -selection clipboard
 sleep 3
-[ "$(clipboard)" = "copied by another program" ] || fail "another program's text was cleared"
+[ "$(selection_text clipboard)" = "copied by another program" ] ||
+  fail "another program's text was cleared"
 echo "  a text copied by another program in between is kept"
 close_program
 grep -qx 'ClearClipboardSeconds=2' "$work/Quillmrk.ini" || fail "ClearClipboardSeconds lost"
@@ -192,7 +189,7 @@ status_line "$work/status-empty.png"
 open_display_safe 1.5
 copy_password
 import -frame -window "$main" "$shots/protect-opened.png"
-[ "$(clipboard)" = "Display-Pa55" ] || fail "the password was not copied"
+[ "$(selection_text clipboard)" = "Display-Pa55" ] || fail "the password was not copied"
 # "Print current safe content" at 514, 142 (57 x 45) of the opened-safe panel, anchored to
 # its bottom: the report, with every password, opens above the window.
 click_safe_button 514
@@ -207,7 +204,7 @@ echo "  the idle lock closed the report"
 import -frame -window "$main" "$shots/protect-locked.png"
 check_not_blank "$shots/protect-locked.png"
 cp "$shots/protect-locked.png" "$shots/status-locked.png"
-[ -z "$(clipboard)" ] || fail "locking left the copied password on the clipboard"
+[ -z "$(selection_text clipboard)" ] || fail "locking left the copied password on the clipboard"
 # The status line tells of the lock: it is no longer empty.
 status_line "$work/status-lock.png"
 told=$(differing "$work/status-empty.png" "$work/status-lock.png")

@@ -17,17 +17,17 @@ build=$(cd "${1:-$root/build}" && pwd)
 source "$root/tests/display/display_lib.sh"
 
 password="Prim4rySecret"  # one word, which a double click selects whole
-primary() { xclip -o -selection primary 2>/dev/null || true; }
 # Another program puts a text on the primary selection, as before each selection here.
 select_elsewhere() {
   printf 'selected elsewhere' | xclip -selection primary
-  [ "$(primary)" = "selected elsewhere" ] || fail "xclip cannot set the primary selection"
+  [ "$(selection_text primary)" = "selected elsewhere" ] ||
+    fail "xclip cannot set the primary selection"
 }
 
 # Fails when the primary selection holds the password after $1.
 check_primary() {
   sleep 0.3
-  case "$(primary)" in
+  case "$(selection_text primary)" in
     *"$password"*) fail "$1 put the password on the primary selection" ;;
   esac
   echo "  $1: the password is not on the primary selection"
