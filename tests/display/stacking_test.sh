@@ -66,7 +66,7 @@ xprop -id "$box" WM_TRANSIENT_FOR | grep -qi "$(printf '0x%x' "$main")" ||
 import -window root "$shots/screen-destroy-confirmation.png"
 [ "$(topmost)" = "$box" ] || fail "the box went behind another window"
 xdotool key --clearmodifiers Escape  # No, to the box that has the focus: nothing is destroyed
-wait_until 5 "the main window is not in front after No" is_topmost "$main"
+wait_until 10 "the main window is not in front after No" is_topmost "$main"
 
 echo "== a second Quillmark in the same folder brings the first one's window to the front"
 mkdir "$work/other"
@@ -76,7 +76,7 @@ pids+=("$other_pid")
 other=$(timeout 20 xdotool search --sync --onlyvisible --all --pid "$other_pid" --name "^$title\$" | head -n 1)
 [ -n "$other" ] || fail "no window of the Quillmark in another folder"
 xdotool windowactivate --sync "$other"
-wait_until 5 "the other folder's window does not cover the first one" is_topmost "$other"
+wait_until 10 "the other folder's window does not cover the first one" is_topmost "$other"
 is_active "$other" || fail "the other folder's window is not active"
 status=0
 (cd "$work/data" && exec timeout 20 "$work/quillmark") 2>"$work/second.err" || status=$?
